@@ -1,0 +1,40 @@
+#pragma once
+// The planar picture buffer of the graphics library and the 518-byte image file built on it.
+// Pure functions over bytes: no I/O, no screen.
+#include "pixel_grid.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+inline constexpr std::size_t ImageFileBytes = 518;
+
+// Bytes of one plane row: ceil(width / 8).
+constexpr int PlaneRowBytes(int width) { return (width + 7) / 8; }
+
+// 6 + h * 4 * B, the full buffer size (no 16-bit cut); width and height at least 1.
+constexpr std::uint32_t ImageBufferBytes(int width, int height) {
+    return 6u + static_cast<std::uint32_t>(height) * 4u * static_cast<std::uint32_t>(PlaneRowBytes(width));
+}
+
+// The ImageSize rule: the buffer size of the region with both corners included, in any order,
+// or 0 when it would exceed 65535 bytes.
+std::uint16_t ImageSizeOfRegion(int x1, int y1, int x2, int y2);
+
+// height rows of width colour indices, row-major (pixels[y * width + x]).
+struct ImagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Returns the 6 + h * 4 * B bytes; the two trailing bytes are 0.
+std::vector<std::uint8_t> PackImageBuffer(std::span<const std::uint8_t> pixels, int width, int height);
+
+// Reads the size words and the pixel data only; nullopt when fewer than 4 bytes, or fewer than
+// 4 + h * 4 * B bytes for the size the words give.
+std::optional<ImagePixels> UnpackImageBuffer(std::span<const std::uint8_t> bytes);
+
+// The 518-byte image file of a 32 x 32 grid (trailing bytes 0).
+std::vector<std::uint8_t> PackImageFile(const PixelGrid& grid);

@@ -1,0 +1,28 @@
+#pragma once
+// Raised and pressed buttons, the titled window with its one saved background, blocks, shadow text and
+// the video refresh switch.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct WindowSlot {
+    std::vector<std::uint8_t> buffer;  // empty when no window is open
+    std::uint16_t size = 0;
+};
+extern WindowSlot WindowSave;
+
+// nearest((a + b) / 2 - 4 * n) with halves away from zero: the label position rule.
+int LabelPosition(int a, int b, int n);
+
+void DrawButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
+void DrawPressedButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
+void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string_view title);
+void CloseWindow(int x, int y);
+void FillBlock(int x1, int y1, int x2, int y2, int colour);
+void ShadowText(int x, int y, std::string_view text, int first, int second, int advance, int size);
+void VideoRefreshOff();
+void VideoRefreshOn();
+
+// A picture buffer from the heap for a screen region (the saved areas under dialogs and the outline of
+// MOVE); an exhausted heap is run-time error 203.
+std::vector<std::uint8_t> SaveRegion(int x1, int y1, int x2, int y2);

@@ -1,0 +1,20 @@
+#pragma once
+// Headless host: a virtual clock and a scripted user (the script format of the replay tool).
+#include "mouse.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct ReplayOptions {
+    MouseDriverKind mouseDriver = MouseDriverKind::Installed;
+    bool vga = true;
+};
+
+// Parses a script; on a bad line returns "line N: what is wrong" and loads nothing.
+std::optional<std::string> ReplayLoadScript(std::string_view script);
+// Installs the machine (mouse driver vector, VGA) and resets the virtual clock to 0.
+void ReplaySetUp(const ReplayOptions& options);
+// The script time at which the script runs out; the program is stopped there with exit code 0.
+std::int64_t ReplayScriptEndUs();

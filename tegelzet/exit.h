@@ -1,0 +1,5 @@
+#pragma once
+// EXIT: the dissolve into black blocks, back to the start directory, text mode, exit code 0.
+#include <string_view>
+
+[[noreturn]] void ExitProgramTo(std::string_view startDirectory);

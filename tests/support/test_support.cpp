@@ -1,0 +1,151 @@
+#include "test_support.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = fs::temp_directory_path() / ("ktp-test-" + std::to_string(rd()));
+        if (fs::create_directory(candidate)) {
+            path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary directory");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+namespace {
+std::string DrainFd(int fd) {
+    std::string text;
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        ssize_t n = read(fd, chunk.data(), chunk.size());
+        if (n <= 0) break;
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        FILE* devnull = std::fopen("/dev/null", "r");
+        if (devnull) dup2(fileno(devnull), 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    ProcessResult result;
+    std::thread errReader([&] { result.err = DrainFd(errPipe[0]); });
+    result.out = DrainFd(outPipe[0]);
+    errReader.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    return result;
+}
+
+ProcessResult RunReplay(const std::string& program, const std::string& script, const fs::path& cwd,
+                        const std::vector<std::string>& options) {
+#ifdef REPLAY_PATH
+    auto scriptFile = cwd / ("." + program + ".replay");
+    WriteText(scriptFile, script);
+    std::vector<std::string> argv{REPLAY_PATH, program, scriptFile.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return RunProcess(argv, cwd);
+#else
+    (void)program, (void)script, (void)cwd, (void)options;
+    throw std::runtime_error("replay tool not built");
+#endif
+}
+
+Shot LoadShot(const fs::path& png) {
+    FILE* f = std::fopen(png.c_str(), "rb");
+    if (!f) throw std::runtime_error("no shot " + png.string());
+    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    if (setjmp(png_jmpbuf(p))) {
+        png_destroy_read_struct(&p, &info, nullptr);
+        std::fclose(f);
+        throw std::runtime_error("bad PNG " + png.string());
+    }
+    png_init_io(p, f);
+    png_read_info(p, info);
+    Shot shot;
+    shot.width = static_cast<int>(png_get_image_width(p, info));
+    shot.height = static_cast<int>(png_get_image_height(p, info));
+    if (png_get_color_type(p, info) != PNG_COLOR_TYPE_PALETTE)
+        throw std::runtime_error("shot is not indexed: " + png.string());
+    if (png_get_bit_depth(p, info) < 8) png_set_packing(p);
+    png_colorp palette = nullptr;
+    int entries = 0;
+    png_get_PLTE(p, info, &palette, &entries);
+    for (int i = 0; i < entries; ++i) {
+        shot.rgb.push_back(palette[i].red);
+        shot.rgb.push_back(palette[i].green);
+        shot.rgb.push_back(palette[i].blue);
+    }
+    png_read_update_info(p, info);
+    shot.index.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(shot.height));
+    for (int y = 0; y < shot.height; ++y) rows[y] = shot.index.data() + static_cast<std::size_t>(y) * shot.width;
+    png_read_image(p, rows.data());
+    png_destroy_read_struct(&p, &info, nullptr);
+    std::fclose(f);
+    return shot;
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+}  // namespace testing_support

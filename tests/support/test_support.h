@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the test folders: temporary directories, child processes, indexed PNG shots.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+struct ProcessResult {
+    int exitCode = -1;  // 128 + signal number when the child was killed by a signal
+    std::string out;
+    std::string err;
+};
+
+// Runs argv[0] with the arguments in cwd, with no standard input, and collects both output streams.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {});
+
+// Runs `replay PROGRAM SCRIPT OPTIONS...` in cwd; the script is written to cwd/NAME.replay first.
+ProcessResult RunReplay(const std::string& program, const std::string& script,
+                        const std::filesystem::path& cwd, const std::vector<std::string>& options = {});
+
+// A 640 x 480 indexed PNG as written by the replay tool's shot and screen commands.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> index;  // row-major palette indices
+    std::vector<std::uint8_t> rgb;    // the palette, three bytes an entry
+    int At(int x, int y) const { return index.at(static_cast<std::size_t>(y) * width + x); }
+};
+Shot LoadShot(const std::filesystem::path& png);
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+void WriteText(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace testing_support
