@@ -1,0 +1,59 @@
+#include "tegelzet/directory_dialog.h"
+
+#include "kit/text_entry.h"
+#include "kit/widgets.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void DrawDialogBox(std::string_view secondPrompt, int secondPromptX) {
+    FillBlock(180, 295, 455, 365, 1);
+    SetColor(9);
+    Line(190, 315, 445, 315);
+    Line(445, 315, 445, 345);
+    Line(180, 295, 455, 295);
+    Line(455, 295, 455, 365);
+    SetColor(0);
+    Line(190, 315, 190, 345);
+    Line(190, 345, 445, 345);
+    Line(180, 295, 180, 365);
+    Line(180, 365, 455, 365);
+    ShadowText(207, 300, "GEEF VOLEDIGE PADNAAM WAARIN", 0, 6, 8, 1);
+    ShadowText(secondPromptX, 350, secondPrompt, 0, 6, 8, 1);
+}
+
+void RefusalTone() {
+    Sound(500);
+    Delay(500);
+    NoSound();
+}
+
+} // namespace
+
+void RunDirectoryDialog(const DirectoryDialogConfig& config) {
+    std::string& prefix = *config.pathPrefix;
+    std::vector<std::uint8_t> under = SaveRegion(180, 295, 455, 365);
+    DrawDialogBox(config.secondPrompt, config.secondPromptX);
+    const TextField field{&prefix, 28, 205, 327, 335, 195, 320, 440, 340};
+    for (;;) {
+        TextEntry(field);
+        // An empty text keeps the current directory; the empty prefix means that directory too.
+        if (prefix.empty()) break;
+        if (ChangeDirectory(prefix) != 0) {
+            RefusalTone();
+            continue;
+        }
+        FillBlock(config.displayX1, config.displayY1, config.displayX2, config.displayY2,
+                  config.displayColour);
+        ShadowText(config.displayX1, config.displayY1, prefix, 0, 11, 8, 1);
+        prefix += '\\';
+        if (prefix.size() > config.prefixLength) prefix.resize(config.prefixLength);
+        break;
+    }
+    PutImage(180, 295, under, NormalPut);
+}

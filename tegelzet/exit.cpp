@@ -1,0 +1,23 @@
+#include "tegelzet/exit.h"
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+
+#include <string>
+
+void ExitProgramTo(std::string_view startDirectory) {
+    SetFillStyle(SolidFill, 0);
+    // Always all 10,000 blocks, also where the screen is already black; x is drawn before y.
+    for (int block = 0; block < 10000; ++block) {
+        const int x = Random(639);
+        const int y = Random(479);
+        Bar(x, y, x + 5, y + 5);
+    }
+    ClearViewPort();
+    if (const int error = ChangeDirectory(startDirectory); error != 0)
+        RunError(error, "cannot change back to the start directory", std::string(startDirectory));
+    CloseGraph();
+    HostExit(0);
+}
