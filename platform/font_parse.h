@@ -1,0 +1,49 @@
+#pragma once
+// Compile-time reading of the font text files: lines, tokens and numbers. A font file with a fault
+// fails the build instead of drawing wrong glyphs.
+#include <string_view>
+
+struct FontLines {
+    std::string_view rest;
+    int number = 0; // of the line last taken, from 1
+
+    // Takes the next line that is neither blank nor a comment; false at the end of the text.
+    constexpr bool Next(std::string_view& line) {
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+            ++number;
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+            if (!line.empty() && line.front() != ';') return true;
+        }
+        return false;
+    }
+};
+
+// Splits off the next space-separated token.
+constexpr std::string_view NextToken(std::string_view& text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const std::size_t end = text.find(' ');
+    const std::string_view token = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    return token;
+}
+
+// A decimal integer, optionally negative, that is the whole token; false otherwise.
+constexpr bool ParseInt(std::string_view token, int& value) {
+    bool negative = false;
+    if (!token.empty() && token.front() == '-') {
+        negative = true;
+        token.remove_prefix(1);
+    }
+    if (token.empty() || token.size() > 6) return false;
+    value = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    return true;
+}

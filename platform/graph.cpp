@@ -1,0 +1,204 @@
+#include "graph.h"
+
+#include "clock.h"
+#include "graph_internal.h"
+#include "host.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::array<std::uint8_t, ScreenWidth * ScreenHeight> videoMemory{};
+std::uint64_t videoGeneration = 0;
+bool adapterPresent = true;
+bool graphicsActive = false;
+std::uint8_t currentColour = 15;
+int fillPattern = SolidFill;
+std::uint8_t fillColour = 15;
+
+std::uint8_t LowFourBits(int colour) {
+    return static_cast<std::uint8_t>(colour & 15);
+}
+
+// One byte of the fill pattern for screen row y; bit 7 is the column with x mod 8 = 0.
+std::uint8_t PatternRow(int pattern, int y) {
+    switch (pattern) {
+    case 0:
+        return 0x00; // empty fill: the background colour
+    case InterleaveFill:
+        return (y & 1) == 0 ? 0xCC : 0x33;
+    default:
+        return 0xFF; // solid, and the patterns the programs never ask for
+    }
+}
+
+} // namespace
+
+void GraphRequireActive() {
+    if (graphicsActive) return;
+    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
+    std::fflush(stdout);
+    HostExit(1);
+}
+
+void GraphFinishCall(std::int64_t pixelsSet) {
+    if (pixelsSet > 0) ++videoGeneration;
+    ChargeGraphicsCall(pixelsSet);
+}
+
+std::span<std::uint8_t> GraphVideo() {
+    return videoMemory;
+}
+std::uint8_t GraphCurrentColour() {
+    return currentColour;
+}
+
+std::int64_t GraphDrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    // Bresenham's line in closed form: step k of the major axis puts the minor axis at the nearest
+    // integer of k * minor / major. That lets the major axis be cut to the screen first, so a line far
+    // off screen costs nothing.
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    const long long adx = std::llabs(dx);
+    const long long ady = std::llabs(dy);
+    const long long sx = dx < 0 ? -1 : 1;
+    const long long sy = dy < 0 ? -1 : 1;
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady;
+    const long long minor = xMajor ? ady : adx;
+    const long long start = xMajor ? x1 : y1;
+    const long long step = xMajor ? sx : sy;
+    const long long limit = xMajor ? ScreenWidth : ScreenHeight;
+    // Steps k with 0 <= start + step * k < limit.
+    long long kFirst = 0;
+    long long kLast = major;
+    if (step > 0) {
+        kFirst = std::max(kFirst, -start);
+        kLast = std::min(kLast, limit - 1 - start);
+    } else {
+        kFirst = std::max(kFirst, start - (limit - 1));
+        kLast = std::min(kLast, start);
+    }
+    std::int64_t set = 0;
+    for (long long k = kFirst; k <= kLast; ++k) {
+        const long long offset = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
+        const long long x = xMajor ? x1 + sx * k : x1 + sx * offset;
+        const long long y = xMajor ? y1 + sy * offset : y1 + sy * k;
+        if (!GraphOnScreen(x, y)) continue;
+        videoMemory[static_cast<std::size_t>(y * ScreenWidth + x)] = colour;
+        ++set;
+    }
+    return set;
+}
+
+int RegisterBGIdriver() {
+    return 0;
+}
+
+void InitGraph(int& driver, int& mode, std::string_view /*pathToDriver*/) {
+    if (!adapterPresent) {
+        driver = -2; // the library's "no graphics hardware detected"
+        return;
+    }
+    driver = VGA;
+    mode = VGAHi;
+    graphicsActive = true;
+    currentColour = 15;
+    fillPattern = SolidFill;
+    fillColour = 15;
+    GraphResetTextStyle();
+    videoMemory.fill(0);
+    GraphFinishCall(ScreenWidth * ScreenHeight);
+}
+
+void CloseGraph() {
+    if (!graphicsActive) return;
+    graphicsActive = false;
+    HostTextMode();
+}
+
+void GraphSetAdapterPresent(bool present) {
+    adapterPresent = present;
+}
+bool GraphActive() {
+    return graphicsActive;
+}
+
+void ClearViewPort() {
+    GraphRequireActive();
+    videoMemory.fill(0);
+    GraphFinishCall(ScreenWidth * ScreenHeight);
+}
+
+void SetColor(int colour) {
+    GraphRequireActive();
+    currentColour = LowFourBits(colour);
+    GraphFinishCall(0);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    GraphRequireActive();
+    GraphFinishCall(GraphDrawLine(x1, y1, x2, y2, currentColour));
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+    GraphRequireActive();
+    std::int64_t set = GraphDrawLine(x1, y1, x2, y1, currentColour);
+    set += GraphDrawLine(x2, y1, x2, y2, currentColour);
+    set += GraphDrawLine(x2, y2, x1, y2, currentColour);
+    set += GraphDrawLine(x1, y2, x1, y1, currentColour);
+    GraphFinishCall(set);
+}
+
+void SetFillStyle(int pattern, int colour) {
+    GraphRequireActive();
+    fillPattern = pattern;
+    fillColour = LowFourBits(colour);
+    GraphFinishCall(0);
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+    GraphRequireActive();
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), ScreenWidth - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+    if (left > right || top > bottom) {
+        GraphFinishCall(0);
+        return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t bits = PatternRow(fillPattern, y);
+        std::uint8_t* row = videoMemory.data() + static_cast<std::size_t>(y) * ScreenWidth;
+        for (int x = left; x <= right; ++x) row[x] = ((bits << (x & 7)) & 0x80) != 0 ? fillColour : 0;
+    }
+    GraphFinishCall(static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1));
+}
+
+int GetPixel(int x, int y) {
+    GraphRequireActive();
+    GraphFinishCall(0);
+    if (!GraphOnScreen(x, y)) return 0;
+    return videoMemory[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)];
+}
+
+void PutPixel(int x, int y, int colour) {
+    GraphRequireActive();
+    if (!GraphOnScreen(x, y)) {
+        GraphFinishCall(0);
+        return;
+    }
+    videoMemory[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)] =
+        LowFourBits(colour);
+    GraphFinishCall(1);
+}
+
+std::span<const std::uint8_t> VideoMemory() {
+    return videoMemory;
+}
+std::uint64_t VideoGeneration() {
+    return videoGeneration;
+}

@@ -1,0 +1,105 @@
+// Text in the two fonts: the 8 x 8 bitmap font scaled by whole pixels, and the small stroked font
+// scaled from its native size.
+#include "graph.h"
+#include "graph_fonts.h"
+#include "graph_internal.h"
+
+#include <algorithm>
+
+namespace {
+
+bool smallFontRegistered = false;
+int textFont = DefaultFont;
+int textSize = 1;
+
+// Returns the pixels set. A cell that is not wholly on the screen is left out, as the library does.
+std::int64_t DrawBitmapText(long long x, long long y, std::string_view text, std::uint8_t colour) {
+    const long long cell = 8LL * textSize;
+    const std::span<std::uint8_t> video = GraphVideo();
+    std::int64_t set = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const long long left = x + static_cast<long long>(i) * cell;
+        const BitmapGlyph& glyph = DefaultFontGlyph(static_cast<unsigned char>(text[i]));
+        if (!glyph.present || !GraphOnScreen(left, y) || !GraphOnScreen(left + cell - 1, y + cell - 1))
+            continue;
+        for (long long r = 0; r < cell; ++r) {
+            const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(r / textSize)];
+            if (bits == 0) continue;
+            std::uint8_t* row = video.data() + (y + r) * ScreenWidth + left;
+            for (long long c = 0; c < cell; ++c) {
+                if ((bits << (c / textSize)) & 0x80) {
+                    row[c] = colour;
+                    ++set;
+                }
+            }
+        }
+    }
+    return set;
+}
+
+// Native font units to screen pixels, rounded to the nearest.
+long long Scale(long long units) {
+    const long long scaled = units * textSize;
+    return scaled >= 0 ? (scaled + SmallFontNativeSize / 2) / SmallFontNativeSize
+                       : -((-scaled + SmallFontNativeSize / 2) / SmallFontNativeSize);
+}
+
+std::int64_t DrawStrokedText(long long x, long long y, std::string_view text, std::uint8_t colour) {
+    const StrokeGlyph space = SmallFontGlyph(' ');
+    std::int64_t set = 0;
+    long long pen = 0; // in font units, so rounding does not add up along the text
+    for (char c : text) {
+        const StrokeGlyph glyph = SmallFontGlyph(static_cast<unsigned char>(c));
+        if (!glyph.present) {
+            pen += space.advance; // a character the font lacks leaves a gap
+            continue;
+        }
+        long long lastX = 0;
+        long long lastY = 0;
+        for (const StrokePoint& point : glyph.points) {
+            const long long px = x + Scale(pen + point.x);
+            const long long py = y + Scale(point.y);
+            const bool alone =
+                point.startsStroke &&
+                (&point + 1 == glyph.points.data() + glyph.points.size() || (&point + 1)->startsStroke);
+            if (alone || !point.startsStroke) {
+                const long long fromX = point.startsStroke ? px : lastX;
+                const long long fromY = point.startsStroke ? py : lastY;
+                set += GraphDrawLine(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(px),
+                                     static_cast<int>(py), colour);
+            }
+            lastX = px;
+            lastY = py;
+        }
+        pen += glyph.advance;
+    }
+    return set;
+}
+
+} // namespace
+
+void GraphResetTextStyle() {
+    textFont = DefaultFont;
+    textSize = 1;
+}
+
+int RegisterBGIfont() {
+    smallFontRegistered = true;
+    return SmallFont;
+}
+
+void SetTextStyle(int font, int /*direction*/, int size) {
+    GraphRequireActive();
+    // A font that was never registered would have to come from disk, which holds none: the library
+    // keeps to its bitmap font then.
+    textFont = font == SmallFont && smallFontRegistered ? SmallFont : DefaultFont;
+    textSize = std::clamp(size, 1, 10);
+    GraphFinishCall(0);
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+    GraphRequireActive();
+    const std::uint8_t colour = GraphCurrentColour();
+    GraphFinishCall(textFont == SmallFont ? DrawStrokedText(x, y, text, colour)
+                                          : DrawBitmapText(x, y, text, colour));
+}
