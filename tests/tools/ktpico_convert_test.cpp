@@ -1,0 +1,242 @@
+#include "ktpico_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace ktpico_test;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+TEST(KtpicoConvert, ImageFilesBecomeIconsBesideThemInTheCaseOfTheirExtension) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        std::string input, output;
+        unsigned seed;
+    } cases[] = {{"a.ktp", "a.ico", 1},
+                 {"B.KTP", "B.ICO", 2},
+                 {"sub/c.Ktp", "sub/c.ico", 3},
+                 {"PLAIN", "PLAIN.ICO", 4},
+                 {"two.dots.ktp", "two.dots.ico", 5}};
+    std::vector<std::string> args{"to-ico"};
+    for (const auto& c : cases) {
+        WriteBytes(dir / c.input, PackImageFile(RandomGrid(c.seed)));
+        args.push_back(c.input);
+    }
+    const auto r = Ktpico(args, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(std::filesystem::exists(dir / c.output)) << c.output;
+        EXPECT_EQ(ReadBytes(dir / c.output), IconBytes(RandomGrid(c.seed))) << c.output;
+    }
+}
+
+TEST(KtpicoConvert, IconFilesBecomeImageFilesWithZeroTrailingBytes) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    WriteBytes(dir / "x.ico", IconBytes(RandomGrid(9)));
+    WriteBytes(dir / "Y.ICO", IconBytes(RandomGrid(10)));
+    const auto r = Ktpico({"to-ktp", "-o", "out", "x.ico", "Y.ICO"}, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto x = ReadBytes(dir / "out/x.ktp");
+    ASSERT_EQ(x.size(), 518u);
+    EXPECT_EQ(x, PackImageFile(RandomGrid(9)));
+    EXPECT_EQ(x[516], 0);
+    EXPECT_EQ(x[517], 0);
+    EXPECT_EQ(ReadBytes(dir / "out/Y.KTP"), PackImageFile(RandomGrid(10)));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.ktp")); // -o writes only into the directory
+}
+
+// Readers ignore what follows the pixel data, so a 516-byte file and odd trailing bytes convert alike.
+TEST(KtpicoConvert, ImageFilesAreReadUpToTheirPixelData) {
+    TempDir dir;
+    auto full = PackImageFile(RandomGrid(11));
+    WriteBytes(dir / "cut.ktp", std::vector<std::uint8_t>(full.begin(), full.begin() + 516));
+    full[516] = 0x12;
+    full[517] = 0x34;
+    WriteBytes(dir / "odd.ktp", full);
+    full.resize(2000, 0xEE);
+    WriteBytes(dir / "long.ktp", full);
+    const auto r = Ktpico({"to-ico", "cut.ktp", "odd.ktp", "long.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* name : {"cut.ico", "odd.ico", "long.ico"})
+        EXPECT_EQ(ReadBytes(dir / name), IconBytes(RandomGrid(11))) << name;
+}
+
+std::vector<std::uint8_t> WithWords(unsigned w1, unsigned h1, std::size_t length) {
+    std::vector<std::uint8_t> bytes(length, 0);
+    const std::uint8_t head[4] = {static_cast<std::uint8_t>(w1), static_cast<std::uint8_t>(w1 >> 8),
+                                  static_cast<std::uint8_t>(h1), static_cast<std::uint8_t>(h1 >> 8)};
+    for (std::size_t i = 0; i < 4 && i < length; ++i) bytes[i] = head[i];
+    return bytes;
+}
+
+// Every file that can be converted is; every other one gets one line naming it and the reason.
+TEST(KtpicoConvert, EachBadImageFileGetsOneLineAndTheRestAreConverted) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.ktp");
+    WriteBytes(dir / "good1.ktp", PackImageFile(RandomGrid(1)));
+    WriteBytes(dir / "good2.ktp", PackImageFile(RandomGrid(2)));
+    WriteBytes(dir / "empty.ktp", {});
+    WriteBytes(dir / "three.ktp", WithWords(31, 31, 3));
+    WriteBytes(dir / "short.ktp", WithWords(31, 31, 515));
+    WriteBytes(dir / "wide.ktp", WithWords(63, 31, 1030));
+    WriteBytes(dir / "tiny.ktp", WithWords(6, 2, 18));
+    const struct {
+        std::string name, reason;
+    } bad[] = {
+        {"missing.ktp", "not found"},
+        {"folder.ktp", "not a regular file"},
+        {"/proc/self/mem", "unreadable"},
+        {"empty.ktp", "too short for its size words"},
+        {"three.ktp", "too short for its size words"},
+        {"short.ktp", "too short for its size words"},
+        {"wide.ktp", "not 32 x 32: its size words give 64 x 32"},
+        {"tiny.ktp", "not 32 x 32: its size words give 7 x 3"},
+    };
+    std::vector<std::string> args{"to-ico", "good1.ktp"};
+    for (const auto& b : bad) args.push_back(b.name);
+    args.push_back("good2.ktp");
+    const auto r = Ktpico(args, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), std::size(bad)) << r.err;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(bad[i].name + ": "), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(bad[i].reason), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(ReadBytes(dir / "good1.ico"), IconBytes(RandomGrid(1)));
+    EXPECT_EQ(ReadBytes(dir / "good2.ico"), IconBytes(RandomGrid(2)));
+    for (const char* name : {"empty.ico", "three.ico", "short.ico", "wide.ico", "tiny.ico"})
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+}
+
+void PutField(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, unsigned value) {
+    for (std::size_t i = 0; i < size; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+TEST(KtpicoConvert, IconFilesOfAnotherLayoutAreRefusedWithWhatIsWrong) {
+    TempDir dir;
+    const auto good = IconBytes(RandomGrid(5));
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    auto changed = [&good](std::size_t at, std::size_t size, unsigned value) {
+        auto b = good;
+        PutField(b, at, size, value);
+        return b;
+    };
+    cases.push_back({"short.ico", {good.begin(), good.begin() + 765}, "the file has 765 bytes"});
+    auto longer = good;
+    longer.push_back(0);
+    cases.push_back({"long.ico", longer, "the file has 767 bytes"});
+    cases.push_back({"empty.ico", {}, "the file has 0 bytes"});
+    cases.push_back({"cursor.ico", changed(2, 2, 2), "type (offset 2) is 2, expected 1"});
+    cases.push_back({"two.ico", changed(4, 2, 2), "number of images (offset 4) is 2, expected 1"});
+    cases.push_back({"w16.ico", changed(6, 1, 16), "image width (offset 6) is 16, expected 32"});
+    cases.push_back({"at40.ico", changed(18, 4, 40), "offset of the image (offset 18) is 40, expected 22"});
+    cases.push_back({"png.ico", changed(22, 4, 0x474E5089), "info header size (offset 22)"});
+    cases.push_back({"h32.ico", changed(30, 4, 32), "bitmap height (offset 30) is 32, expected 64"});
+    cases.push_back({"bpp8.ico", changed(36, 2, 8), "bits per pixel (offset 36) is 8, expected 4"});
+    cases.push_back({"rle.ico", changed(38, 4, 2), "compression (offset 38) is 2, expected 0"});
+    cases.push_back({"image.ico", PackImageFile(RandomGrid(5)), "the file has 518 bytes"});
+    std::vector<std::string> args{"to-ktp"};
+    for (const auto& c : cases) {
+        WriteBytes(dir / c.name, c.bytes);
+        args.push_back(c.name);
+    }
+    // Fields that do not move or reshape the pixels are not checked: colour count, planes and bit
+    // count of the entry, the palette.
+    auto tolerant = changed(8, 1, 0);
+    PutField(tolerant, 10, 2, 1);
+    PutField(tolerant, 12, 2, 4);
+    PutField(tolerant, 66, 4, 0x00123456);
+    WriteBytes(dir / "tolerant.ico", tolerant);
+    args.push_back("tolerant.ico");
+    const auto r = Ktpico(args, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), cases.size()) << r.err;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_NE(lines[i].find(cases[i].name + ": not the 766-byte icon layout"), std::string::npos)
+            << lines[i];
+        EXPECT_NE(lines[i].find(cases[i].reason), std::string::npos) << lines[i];
+        const std::string stem = cases[i].name.substr(0, cases[i].name.size() - 4);
+        EXPECT_FALSE(std::filesystem::exists(dir / (stem + ".ktp"))) << stem;
+    }
+    EXPECT_EQ(ReadBytes(dir / "tolerant.ktp"), PackImageFile(RandomGrid(5)));
+}
+
+TEST(KtpicoConvert, AnExistingOutputIsReplacedWhole) {
+    TempDir dir;
+    WriteBytes(dir / "p.ktp", PackImageFile(RandomGrid(3)));
+    WriteBytes(dir / "p.ico", std::vector<std::uint8_t>(5000, 0x55));
+    const auto r = Ktpico({"to-ico", "p.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "p.ico"), IconBytes(RandomGrid(3)));
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"p.ico", "p.ktp"}));
+}
+
+// A write that cannot be completed leaves what was there and no temporary file behind.
+TEST(KtpicoConvert, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
+    TempDir dir;
+    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
+    WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
+    std::filesystem::create_directory(dir / "a.ico"); // cannot be replaced by a file
+    WriteBytes(dir / "a.ico" / "keep", {1, 2, 3});
+    const auto r = Ktpico({"to-ico", "a.ktp", "b.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find("a.ico: "), std::string::npos) << lines[0];
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a.ico"));
+    EXPECT_EQ(ReadBytes(dir / "a.ico" / "keep"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(dir / "b.ico"), IconBytes(RandomGrid(2)));
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ico", "a.ktp", "b.ico", "b.ktp"}));
+}
+
+TEST(KtpicoConvert, AnOutputThatWouldReplaceItsInputIsRefused) {
+    TempDir dir;
+    const auto image = PackImageFile(RandomGrid(4));
+    WriteBytes(dir / "pic.ico", image); // an image file under an icon name
+    const auto r = Ktpico({"to-ico", "pic.ico"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("pic.ico: "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "pic.ico"), image);
+}
+
+TEST(KtpicoConvert, AMissingOutputDirectoryFailsWithoutWriting) {
+    TempDir dir;
+    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
+    const auto r = Ktpico({"to-ico", "-o", "nowhere", "a.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ktp"}));
+}
+
+TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
+    TempDir dir;
+    std::vector<std::string> args{"to-ico"};
+    for (unsigned i = 0; i < 600; ++i) { // more than one flush batch
+        const std::string name = "f" + std::to_string(i) + ".ktp";
+        WriteBytes(dir / name, PackImageFile(RandomGrid(i)));
+        args.push_back(name);
+    }
+    args.insert(args.begin() + 300, "gone.ktp");
+    const auto r = Ktpico(args, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    for (unsigned i = 0; i < 600; i += 37)
+        EXPECT_EQ(ReadBytes(dir / ("f" + std::to_string(i) + ".ico")), IconBytes(RandomGrid(i))) << i;
+    EXPECT_EQ(Entries(dir.path).size(), 1200u);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Running the ktpico binary and making picture files for it.
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ktpico_test {
+
+inline testing_support::ProcessResult Ktpico(std::vector<std::string> args,
+                                             const std::filesystem::path& cwd) {
+    args.insert(args.begin(), KTPICO_PATH);
+    return testing_support::RunProcess(args, cwd);
+}
+
+inline PixelGrid RandomGrid(unsigned seed) {
+    std::mt19937 rng(seed);
+    PixelGrid grid{};
+    for (auto& row : grid)
+        for (auto& v : row) v = static_cast<std::uint8_t>(rng() % 16);
+    return grid;
+}
+
+inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
+    const auto icon = EncodeIcon(grid);
+    return {icon.begin(), icon.end()};
+}
+
+inline std::string GridText(const PixelGrid& grid) {
+    std::string text;
+    for (const auto& row : grid) {
+        for (auto v : row) text.push_back("0123456789ABCDEF"[v]);
+        text.push_back('\n');
+    }
+    return text;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Names of the directory's entries, hidden ones included, sorted.
+inline std::vector<std::string> Entries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace ktpico_test
