@@ -22,6 +22,10 @@ void NoSound();
 int Random(int range);
 void RandomReset();
 
+// A machine switched on afresh: time 0, silence, the random sequence from its start, video refresh on.
+// The host calls it before the program starts; the host's own clock is its business.
+void ClockReset();
+
 // The BIOS video-refresh control: while off the monitor shows black, video memory can still be written.
 void SetVideoRefresh(bool on);
 bool VideoRefreshEnabled();

@@ -18,6 +18,7 @@ inline constexpr int DosInvalidDrive = 15;
 inline constexpr int DosNoMoreFiles = 18;
 inline constexpr int DiskReadError = 100;
 inline constexpr int DiskWriteError = 101;
+inline constexpr int DosFileNotOpen = 103;
 inline constexpr int HeapOverflow = 203;
 
 // "C:\HOME\USER\ICONS": the current directory of the current drive in DOS form.
@@ -51,6 +52,7 @@ struct DosFile {
     std::string tempPath;     // while writing
     std::string dosName;      // as the program named it, for error reports
     std::vector<std::uint8_t> pendingRead;  // text-read lookahead
+    std::size_t pendingNext = 0;            // the next unread byte of pendingRead
 };
 
 // Each returns 0 or the run-time error number. Anything that is not a regular file is "file not found".
@@ -70,3 +72,5 @@ void DosAbandon(DosFile& file);
 [[noreturn]] void RunError(int code, std::string_view reason = {}, std::string_view path = {});
 // Called on every exit: abandons files still being written.
 void DosShutdown();
+// The host's words for the last failure of a DOS operation (empty after a success), for error reports.
+std::string DosHostReason();
