@@ -5,8 +5,6 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 
-#include <string>
-
 void ExitProgramTo(std::string_view startDirectory) {
     SetFillStyle(SolidFill, 0);
     // Always all 10,000 blocks, also where the screen is already black; x is drawn before y.
@@ -17,7 +15,7 @@ void ExitProgramTo(std::string_view startDirectory) {
     }
     ClearViewPort();
     if (const int error = ChangeDirectory(startDirectory); error != 0)
-        RunError(error, "cannot change back to the start directory", std::string(startDirectory));
+        RunError(error, DosHostReason(), startDirectory);
     CloseGraph();
     HostExit(0);
 }
