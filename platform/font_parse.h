@@ -3,6 +3,14 @@
 // fails the build instead of drawing wrong glyphs.
 #include <string_view>
 
+// Index of the first c in text, or text.size(). A plain loop: the library's find does not stay a
+// constant expression under the sanitizers.
+constexpr std::size_t FindChar(std::string_view text, char c) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] != c) ++at;
+    return at;
+}
+
 struct FontLines {
     std::string_view rest;
     int number = 0; // of the line last taken, from 1
@@ -10,9 +18,9 @@ struct FontLines {
     // Takes the next line that is neither blank nor a comment; false at the end of the text.
     constexpr bool Next(std::string_view& line) {
         while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
+            const std::size_t end = FindChar(rest, '\n');
             line = rest.substr(0, end);
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+            rest = end == rest.size() ? std::string_view{} : rest.substr(end + 1);
             ++number;
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
             while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
@@ -25,9 +33,9 @@ struct FontLines {
 // Splits off the next space-separated token.
 constexpr std::string_view NextToken(std::string_view& text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    const std::size_t end = text.find(' ');
+    const std::size_t end = FindChar(text, ' ');
     const std::string_view token = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    text = text.substr(end);
     return token;
 }
 

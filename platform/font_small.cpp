@@ -22,10 +22,10 @@ struct StrokeFont {
 };
 
 constexpr bool ParsePoint(std::string_view token, StrokePoint& point) {
-    const std::size_t comma = token.find(',');
+    const std::size_t comma = FindChar(token, ',');
     int x = 0;
     int y = 0;
-    if (comma == std::string_view::npos || !ParseInt(token.substr(0, comma), x) ||
+    if (comma == token.size() || !ParseInt(token.substr(0, comma), x) ||
         !ParseInt(token.substr(comma + 1), y) || x < -32 || x > 64 || y < -32 || y > 32)
         return false;
     point.x = static_cast<std::int8_t>(x);
