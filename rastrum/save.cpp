@@ -1,0 +1,37 @@
+#include "rastrum/save.h"
+
+#include "kit/widgets.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "rastrum/state.h"
+
+#include <string>
+
+namespace rastrum {
+
+bool FileNameAcceptable(std::string_view baseName) {
+    if (baseName.empty()) return false; // ".ktp" alone is no file name
+    constexpr std::string_view reserved = "\\/:*?\"<>|";
+    for (const char c : baseName) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127 || reserved.find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+void SaveImage() {
+    const auto buffer = SaveRegion(IconBox.x1, IconBox.y1, IconBox.x2, IconBox.y2);
+    const std::string name = BaseName + ".ktp";
+    DosFile file;
+    // A name the user typed that cannot become a file is refused with the tone; the program goes on.
+    if (!FileNameAcceptable(BaseName) || DosCreate(name, file) != 0) {
+        Sound(500);
+        Delay(500);
+        NoSound();
+        return;
+    }
+    if (const int error = DosBlockWrite(file, buffer); error != 0) RunError(error, "write failed", name);
+    if (const int error = DosClose(file); error != 0) RunError(error, "close failed", name);
+}
+
+} // namespace rastrum
