@@ -1,0 +1,325 @@
+// Headless host: a virtual clock that never sleeps and a scripted user. The script is parsed once into
+// timed events; the clock's every step applies the events that have come due.
+#include "host_replay.h"
+
+#include "clock.h"
+#include "dos.h"
+#include "graph.h"
+#include "host.h"
+#include "host_cp437.h"
+#include "keyboard.h"
+#include "png_writer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace {
+
+enum class EventKind : std::uint8_t { Move, Buttons, Key, ExtendedKey, CtrlC, CtrlBreak, Shot, Screen };
+
+struct ScriptEvent {
+    std::int64_t atUs = 0; // script time
+    EventKind kind = EventKind::Key;
+    int a = 0, b = 0; // x and y, the button word, or the key code
+    std::string file;
+    int line = 0;
+};
+
+std::vector<ScriptEvent> events;
+std::size_t nextEvent = 0;
+std::int64_t scriptEndUs = 0;
+bool scriptLoaded = false;
+// Script time counts from this clock reading, taken when the machine is set up.
+std::int64_t baseUs = 0;
+// Absolute clock time of the next thing to do, so that the common call is one comparison.
+std::int64_t nextDueUs = std::numeric_limits<std::int64_t>::max();
+unsigned toneHz = 0;
+
+constexpr std::int64_t MaxMs = 1'000'000'000; // about eleven days: any longer is a typing error
+constexpr long long MaxCoordinate = 1'000'000;
+
+struct NamedKey {
+    std::string_view name;
+    EventKind kind;
+    int code;
+};
+constexpr NamedKey NamedKeys[] = {
+    {"enter", EventKind::Key, 13},           {"backspace", EventKind::Key, 8},
+    {"escape", EventKind::Key, 27},          {"tab", EventKind::Key, 9},
+    {"space", EventKind::Key, 32},           {"up", EventKind::ExtendedKey, 72},
+    {"down", EventKind::ExtendedKey, 80},    {"left", EventKind::ExtendedKey, 75},
+    {"right", EventKind::ExtendedKey, 77},   {"home", EventKind::ExtendedKey, 71},
+    {"end", EventKind::ExtendedKey, 79},     {"f1", EventKind::ExtendedKey, 59},
+    {"f2", EventKind::ExtendedKey, 60},      {"f3", EventKind::ExtendedKey, 61},
+    {"f4", EventKind::ExtendedKey, 62},      {"f5", EventKind::ExtendedKey, 63},
+    {"f6", EventKind::ExtendedKey, 64},      {"f7", EventKind::ExtendedKey, 65},
+    {"f8", EventKind::ExtendedKey, 66},      {"f9", EventKind::ExtendedKey, 67},
+    {"f10", EventKind::ExtendedKey, 68},     {"ctrl-c", EventKind::CtrlC, 0},
+    {"ctrl-break", EventKind::CtrlBreak, 0},
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+struct ParseState {
+    std::vector<ScriptEvent> events;
+    std::int64_t timeUs = 0;
+    int buttons = 0;
+    int line = 0;
+    std::string error;
+
+    bool Fail(const std::string& what) {
+        error = "line " + std::to_string(line) + ": " + what;
+        return false;
+    }
+    void Add(EventKind kind, int a = 0, int b = 0, std::string file = {}) {
+        events.push_back({timeUs, kind, a, b, std::move(file), line});
+    }
+};
+
+bool ParseNumber(ParseState& s, std::string_view word, long long low, long long high, long long& value) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size())
+        return s.Fail("\"" + std::string(word) + "\" is not a whole number");
+    if (value < low || value > high)
+        return s.Fail(std::string(word) + " is out of range " + std::to_string(low) + " to " +
+                      std::to_string(high));
+    return true;
+}
+
+bool ParseButton(ParseState& s, std::string_view word, int& bit) {
+    // The driver's button word: bit 0 left, bit 1 right, bit 2 middle.
+    if (word == "left")
+        bit = 1;
+    else if (word == "right")
+        bit = 2;
+    else if (word == "middle")
+        bit = 4;
+    else
+        return s.Fail("unknown button \"" + std::string(word) + "\" (left, middle, right)");
+    return true;
+}
+
+bool ExpectArguments(ParseState& s, const std::vector<std::string_view>& words, std::size_t least,
+                     std::size_t most, std::string_view what) {
+    if (words.size() - 1 < least) return s.Fail(std::string(words[0]) + " needs " + std::string(what));
+    if (words.size() - 1 > most) return s.Fail("too many arguments for " + std::string(words[0]));
+    return true;
+}
+
+bool ParseType(ParseState& s, std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto code = Cp437FromUnicode(NextUtf8(text, pos));
+        if (!code) return s.Fail("type: a character that code page 437 does not have");
+        s.Add(EventKind::Key, *code);
+    }
+    return true;
+}
+
+bool ParseCommand(ParseState& s, std::string_view line) {
+    const std::string_view content = Trim(line);
+    if (content.empty() || content.front() == '#') return true;
+    // `type` takes the rest of the line as it stands, '#' and spaces included.
+    if (content.starts_with("type") && (content.size() == 4 || IsBlank(content[4])))
+        return ParseType(s, content.size() == 4 ? std::string_view{} : line.substr(line.find("type") + 5));
+
+    const std::vector<std::string_view> words = SplitWords(content.substr(0, content.find('#')));
+    const std::string_view command = words[0];
+    long long n = 0, m = 0;
+    int bit = 0;
+    if (command == "wait") {
+        if (!ExpectArguments(s, words, 1, 1, "a number of milliseconds")) return false;
+        if (!ParseNumber(s, words[1], 0, MaxMs, n)) return false;
+        s.timeUs += n * 1000;
+    } else if (command == "move") {
+        if (!ExpectArguments(s, words, 2, 2, "X and Y")) return false;
+        if (!ParseNumber(s, words[1], -MaxCoordinate, MaxCoordinate, n)) return false;
+        if (!ParseNumber(s, words[2], -MaxCoordinate, MaxCoordinate, m)) return false;
+        s.Add(EventKind::Move, static_cast<int>(n), static_cast<int>(m));
+    } else if (command == "press" || command == "release") {
+        if (!ExpectArguments(s, words, 1, 1, "a button")) return false;
+        if (!ParseButton(s, words[1], bit)) return false;
+        s.buttons = command == "press" ? (s.buttons | bit) : (s.buttons & ~bit);
+        s.Add(EventKind::Buttons, s.buttons);
+    } else if (command == "click") {
+        if (!ExpectArguments(s, words, 1, 2, "a button")) return false;
+        if (!ParseButton(s, words[1], bit)) return false;
+        n = 100;
+        if (words.size() == 3 && !ParseNumber(s, words[2], 0, MaxMs, n)) return false;
+        s.buttons |= bit;
+        s.Add(EventKind::Buttons, s.buttons);
+        s.timeUs += n * 1000;
+        s.buttons &= ~bit;
+        s.Add(EventKind::Buttons, s.buttons);
+    } else if (command == "key") {
+        if (!ExpectArguments(s, words, 1, 1, "a key name")) return false;
+        for (const NamedKey& key : NamedKeys) {
+            if (key.name != words[1]) continue;
+            s.Add(key.kind, key.code);
+            return true;
+        }
+        return s.Fail("unknown key \"" + std::string(words[1]) + "\"");
+    } else if (command == "shot" || command == "screen") {
+        const std::string_view file =
+            Trim(content.substr(command.size(), content.find('#') - command.size()));
+        if (file.empty()) return s.Fail(std::string(command) + " needs a file name");
+        // The program may change its current directory; a shot lands where the script was started.
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(file), ec);
+        s.Add(command == "shot" ? EventKind::Shot : EventKind::Screen, 0, 0,
+              ec ? std::string(file) : path.string());
+    } else {
+        return s.Fail("unknown command \"" + std::string(command) + "\"");
+    }
+    return true;
+}
+
+void RecomputeNextDue() {
+    std::int64_t rel = std::numeric_limits<std::int64_t>::max() - baseUs;
+    if (scriptLoaded) rel = scriptEndUs;
+    if (nextEvent < events.size()) rel = std::min(rel, events[nextEvent].atUs);
+    nextDueUs = baseUs + rel;
+}
+
+[[noreturn]] void ReplayFault(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "replay: %s\n", message.c_str());
+    DosShutdown();
+    std::exit(125);
+}
+
+void WriteShot(const ScriptEvent& event) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+    const std::span<const std::uint8_t> video = VideoMemory();
+    const bool monitorDark = event.kind == EventKind::Screen && (!VideoRefreshEnabled() || !GraphActive());
+    if (!monitorDark) std::copy(video.begin(), video.end(), frame.begin());
+    if (event.kind == EventKind::Screen && !monitorDark) MouseDriverDrawCursor(frame);
+    if (!WriteIndexedPng(event.file, frame, ScreenWidth, ScreenHeight))
+        ReplayFault("line " + std::to_string(event.line) + ": cannot write " + event.file);
+}
+
+void Apply(const ScriptEvent& event) {
+    switch (event.kind) {
+    case EventKind::Move:
+        MouseDriverMotion(event.a, event.b);
+        break;
+    case EventKind::Buttons:
+        MouseDriverButtons(static_cast<std::uint16_t>(event.a));
+        break;
+    case EventKind::Key:
+        KeyboardPush(static_cast<std::uint8_t>(event.a));
+        break;
+    case EventKind::ExtendedKey:
+        KeyboardPushExtended(static_cast<std::uint8_t>(event.a));
+        break;
+    case EventKind::CtrlC:
+        KeyboardPushCtrlC();
+        break;
+    case EventKind::CtrlBreak:
+        KeyboardPushCtrlBreak();
+        break;
+    case EventKind::Shot:
+    case EventKind::Screen:
+        WriteShot(event);
+        break;
+    }
+}
+
+long long EmulatedMs() {
+    return static_cast<long long>((ClockNowUs() - baseUs) / 1000);
+}
+
+} // namespace
+
+std::optional<std::string> ReplayLoadScript(std::string_view script) {
+    ParseState s;
+    while (!script.empty()) {
+        ++s.line;
+        const std::size_t end = script.find('\n');
+        std::string_view line = script.substr(0, end);
+        script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!ParseCommand(s, line)) return s.error;
+    }
+    events = std::move(s.events);
+    scriptEndUs = s.timeUs;
+    scriptLoaded = true;
+    nextEvent = 0;
+    RecomputeNextDue();
+    return std::nullopt;
+}
+
+void ReplaySetUp(const ReplayOptions& options) {
+    MouseDriverInstall(options.mouseDriver);
+    CloseGraph();
+    GraphSetAdapterPresent(options.vga);
+    KeyboardClear();
+    SetCtrlBreakCheck(true);
+    ClockReset();
+    toneHz = 0;
+    baseUs = ClockNowUs();
+    nextEvent = 0;
+    RecomputeNextDue();
+}
+
+std::int64_t ReplayScriptEndUs() {
+    return scriptEndUs;
+}
+
+std::int64_t HostAdvance(std::int64_t nowUs, bool /*idlePoll*/) {
+    if (nowUs < nextDueUs) return nowUs;
+    const std::int64_t rel = nowUs - baseUs;
+    while (nextEvent < events.size() && events[nextEvent].atUs <= rel) Apply(events[nextEvent++]);
+    if (scriptLoaded && rel >= scriptEndUs) {
+        // The scripted user has gone: the session ends here, which is not a fault of the program.
+        std::fflush(stdout);
+        DosShutdown();
+        std::exit(0);
+    }
+    RecomputeNextDue();
+    return nowUs;
+}
+
+void HostTone(unsigned hz) {
+    // The speaker either sounds one pitch or is silent; repeating the same state is no event.
+    if (hz == toneHz) return;
+    toneHz = hz;
+    if (hz == 0)
+        std::printf("%lld silence\n", EmulatedMs());
+    else
+        std::printf("%lld tone %u\n", EmulatedMs(), hz);
+    std::fflush(stdout);
+}
+
+void HostExit(int code) {
+    DosShutdown();
+    std::printf("%lld exit %d\n", EmulatedMs(), code);
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+void HostTextMode() {}

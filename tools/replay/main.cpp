@@ -1,0 +1,89 @@
+// replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
+// script as its user.
+#include "platform/host_replay.h"
+#include "rastrum/program.h"
+#include "tegelzet/program.h"
+#include "tools/demo/demo.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int ReplayFault = 125;
+
+struct ProgramEntry {
+    std::string_view name;
+    void (*entry)();
+};
+// demo is the hosts' own test program and stays out of the usage text.
+constexpr ProgramEntry Programs[] = {
+    {"tegelzet", tegelzet::Program},
+    {"rastrum", rastrum::Program},
+    {"demo", demo::Program},
+};
+
+int Usage(const std::string& problem) {
+    std::fprintf(
+        stderr,
+        "replay: %s\n"
+        "usage: replay tegelzet|rastrum SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n",
+        problem.c_str());
+    return ReplayFault;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ReplayOptions options;
+    bool driverChosen = false;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--no-mouse-driver" || arg == "--iret-mouse-driver") {
+            if (driverChosen) return Usage("choose one mouse driver option");
+            driverChosen = true;
+            options.mouseDriver =
+                arg == "--no-mouse-driver" ? MouseDriverKind::Absent : MouseDriverKind::IretOnly;
+        } else if (arg == "--no-vga") {
+            options.vga = false;
+        } else if (arg.starts_with("--")) {
+            return Usage("unknown option " + std::string(arg));
+        } else {
+            positional.emplace_back(arg);
+        }
+    }
+    if (positional.size() != 2) return Usage("a program and a script are needed");
+
+    const ProgramEntry* program = nullptr;
+    for (const ProgramEntry& candidate : Programs)
+        if (candidate.name == positional[0]) program = &candidate;
+    if (program == nullptr) return Usage("unknown program " + positional[0]);
+
+    const std::optional<std::string> script = ReadWhole(positional[1]);
+    if (!script) {
+        std::fprintf(stderr, "replay: cannot read %s\n", positional[1].c_str());
+        return ReplayFault;
+    }
+    if (const auto error = ReplayLoadScript(*script)) {
+        std::fprintf(stderr, "replay: %s: %s\n", positional[1].c_str(), error->c_str());
+        return ReplayFault;
+    }
+    ReplaySetUp(options);
+    program->entry();
+}
