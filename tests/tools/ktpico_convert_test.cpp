@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using namespace ktpico_test;
 using testing_support::ReadBytes;
@@ -237,6 +241,43 @@ TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
     for (unsigned i = 0; i < 600; i += 37)
         EXPECT_EQ(ReadBytes(dir / ("f" + std::to_string(i) + ".ico")), IconBytes(RandomGrid(i))) << i;
     EXPECT_EQ(Entries(dir.path).size(), 1200u);
+}
+
+} // namespace
+
+namespace {
+
+// Stopped in the middle of a batch, ktpico leaves complete outputs and no temporaries.
+TEST(KtpicoConvert, AnInterruptedBatchLeavesNoTemporaries) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    std::vector<std::string> args{KTPICO_PATH, "to-ico", "-o", (dir / "out").string()};
+    const auto image = PackImageFile(RandomGrid(8));
+    for (int i = 0; i < 4000; ++i) {
+        const std::string name = (dir / ("f" + std::to_string(i) + ".ktp")).string();
+        WriteBytes(name, image);
+        args.push_back(name);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    usleep(20000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    const auto icon = IconBytes(RandomGrid(8));
+    for (const auto& name : Entries(dir / "out")) {
+        EXPECT_NE(name[0], '.') << name;
+        EXPECT_EQ(ReadBytes(dir / "out" / name), icon) << name;
+    }
 }
 
 } // namespace

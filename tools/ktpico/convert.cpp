@@ -10,7 +10,7 @@
 namespace {
 
 // Outputs waiting for one flush and their renames; bounds the temporaries on disk at any moment.
-constexpr std::size_t BatchSize = 256;
+constexpr std::size_t BatchSize = 1024;
 constexpr std::size_t GridTextLimit = 1 << 20;
 
 bool AllUpper(std::string_view text) {
@@ -94,6 +94,10 @@ int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outD
             }
         }
         batch.push_back(std::move(c));
+        if (InterruptSignal() != 0) {
+            AbandonWrites(writes);
+            DieOfInterrupt();
+        }
         if (writes.size() == BatchSize) FlushBatch(batch, writes, single, failed);
     }
     FlushBatch(batch, writes, single, failed);

@@ -56,7 +56,6 @@ ParsedGrid ParseGridText(std::string_view text);
 struct PendingWrite {
     std::string target;
     std::string temp;
-    dev_t device = 0;
     std::string error; // set when this write failed; the temporary is gone then
 };
 
@@ -70,6 +69,15 @@ void CommitWrites(std::span<PendingWrite> writes, bool alreadySynced);
 
 // Removes the temporaries of writes that were begun but not committed.
 void AbandonWrites(std::span<PendingWrite> writes);
+
+// ---- interrupts (interrupt.cpp)
+
+// From here on SIGINT, SIGTERM and SIGHUP only set a mark, so that a batch can remove its
+// temporaries before the process ends.
+void WatchInterrupts();
+int InterruptSignal(); // the signal caught, 0 when none
+// Ends the process by the caught signal, as it would have ended without the mark.
+[[noreturn]] void DieOfInterrupt();
 
 // ---- commands (convert.cpp)
 

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        WatchInterrupts();
         return ConvertFiles(line.operands, line.output,
                             line.command == "to-ico" ? Direction::ToIcon : Direction::ToImage);
     }

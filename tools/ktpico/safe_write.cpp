@@ -24,11 +24,12 @@ std::string Reason(const char* what, int err) {
 // Hidden names, so that the programs' directory scans never list a temporary.
 int CreateTemporary(const std::string& target, std::string& temp) {
     static unsigned counter = 0;
+    static const std::string pid = std::to_string(getpid());
     const std::string dir = DirectoryOf(target);
     const auto slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir + "/." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        temp = dir + "/." + name + "." + pid + "-" + std::to_string(++counter) + ".tmp";
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -69,8 +70,6 @@ PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t>
         w.error = Reason(("cannot create a file in " + DirectoryOf(target)).c_str(), err);
         return w;
     }
-    struct stat st {};
-    if (fstat(fd, &st) == 0) w.device = st.st_dev;
     if (!WriteAll(fd, bytes) || (syncNow && fsync(fd) != 0)) {
         const int err = errno;
         close(fd);
@@ -85,18 +84,27 @@ void CommitWrites(std::span<PendingWrite> writes, bool alreadySynced) {
     if (!alreadySynced) {
         // One flush per file system for the whole batch: each file's data is on disk before its name
         // replaces an earlier file, without paying a separate flush for every small file.
-        std::map<dev_t, std::string> directories;
+        std::map<std::string, int> directories; // directory -> 0 or the error of its flush
         for (const auto& w : writes)
-            if (w.error.empty()) directories.emplace(w.device, DirectoryOf(w.target));
-        std::map<dev_t, int> failures;
-        for (const auto& [device, dir] : directories) {
+            if (w.error.empty()) directories.emplace(DirectoryOf(w.target), 0);
+        std::map<dev_t, int> flushed; // one flush per file system
+        for (auto& [dir, error] : directories) {
             int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0 || syncfs(fd) != 0) failures[device] = errno;
+            struct stat st {};
+            if (fd < 0 || fstat(fd, &st) != 0) {
+                error = errno;
+            } else {
+                auto done = flushed.find(st.st_dev);
+                if (done == flushed.end())
+                    done = flushed.emplace(st.st_dev, syncfs(fd) == 0 ? 0 : errno).first;
+                error = done->second;
+            }
             if (fd >= 0) close(fd);
         }
         for (auto& w : writes) {
-            auto failed = failures.find(w.device);
-            if (w.error.empty() && failed != failures.end()) Fail(w, Reason("cannot write", failed->second));
+            if (!w.error.empty()) continue;
+            const int error = directories[DirectoryOf(w.target)];
+            if (error != 0) Fail(w, Reason("cannot write", error));
         }
     }
     for (auto& w : writes) {

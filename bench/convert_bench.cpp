@@ -1,0 +1,207 @@
+// Batch conversion speed: ktpico converting 10,000 files in one process, beside the file-system floor
+// of reading each input whole and writing a file of the output's size.
+//
+//   convert_bench [--ktpico=PATH] [benchmark flags]
+//
+// PATH defaults to the ktpico built beside this benchmark (../tools/ktpico).
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int FileCount = 10000;
+
+std::string KtpicoPath;
+
+struct Corpus {
+    fs::path root;
+    std::vector<std::string> images; // .ktp inputs
+    std::vector<std::string> icons;  // .ico inputs
+};
+
+void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    close(fd);
+}
+
+Corpus& TheCorpus() {
+    static Corpus corpus = [] {
+        Corpus c;
+        c.root = fs::temp_directory_path() / ("ktp-bench-" + std::to_string(getpid()));
+        fs::create_directories(c.root / "ktp");
+        fs::create_directories(c.root / "ico");
+        std::mt19937 rng(1);
+        for (int i = 0; i < FileCount; ++i) {
+            PixelGrid grid{};
+            for (auto& row : grid)
+                for (auto& v : row) v = static_cast<std::uint8_t>(rng() % 16);
+            std::string stem = "P";
+            stem += std::to_string(i);
+            c.images.push_back((c.root / "ktp" / (stem + ".KTP")).string());
+            c.icons.push_back((c.root / "ico" / (stem + ".ICO")).string());
+            WriteFile(c.images.back(), PackImageFile(grid));
+            WriteFile(c.icons.back(), EncodeIcon(grid));
+        }
+        return c;
+    }();
+    return corpus;
+}
+
+fs::path FreshOutput(const std::string& name) {
+    const fs::path out = TheCorpus().root / name;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    // Flush the removal now, so that no run pays for the previous one's clean-up.
+    sync();
+    return out;
+}
+
+int RunKtpico(const std::string& command, const fs::path& outDir, const std::vector<std::string>& inputs) {
+    std::vector<std::string> args{KtpicoPath, command, "-o", outDir.string()};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+void Ktpico(benchmark::State& state, const std::string& command, bool fromImages) {
+    const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path out = FreshOutput("out");
+        state.ResumeTiming();
+        if (RunKtpico(command, out, inputs) != 0) state.SkipWithError("ktpico failed");
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+
+// The least any converter must do: read each input whole, write a file of the output's size.
+void Floor(benchmark::State& state, bool fromImages, std::size_t outputBytes) {
+    const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
+    const std::vector<std::uint8_t> output(outputBytes, 0);
+    std::vector<std::uint8_t> buffer(4096);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path out = FreshOutput("out");
+        state.ResumeTiming();
+        for (const std::string& input : inputs) {
+            int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+            while (read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            close(fd);
+            const std::string name = fs::path(input).filename().string();
+            WriteFile((out / name).string(), output);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+
+// The floor of a writer that never leaves a partial file: the same, but each output is written under a
+// temporary name and renamed over its target after one flush per 1024 files, as ktpico does.
+void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes) {
+    const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
+    const std::vector<std::uint8_t> output(outputBytes, 0);
+    std::vector<std::uint8_t> buffer(4096);
+    std::vector<std::pair<std::string, std::string>> pending;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path out = FreshOutput("out");
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            int fd = open(inputs[i].c_str(), O_RDONLY | O_CLOEXEC);
+            while (read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            close(fd);
+            const std::string name = fs::path(inputs[i]).filename().string();
+            pending.emplace_back((out / ("." + name + ".tmp")).string(), (out / name).string());
+            WriteFile(pending.back().first, output);
+            if (pending.size() == 1024 || i + 1 == inputs.size()) {
+                int dir = open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                syncfs(dir);
+                close(dir);
+                for (const auto& [temp, target] : pending) rename(temp.c_str(), target.c_str());
+                pending.clear();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+
+void BM_KtpicoToIco(benchmark::State& state) {
+    Ktpico(state, "to-ico", true);
+}
+void BM_FloorToIco(benchmark::State& state) {
+    Floor(state, true, IconFileBytes);
+}
+void BM_KtpicoToKtp(benchmark::State& state) {
+    Ktpico(state, "to-ktp", false);
+}
+void BM_FloorToKtp(benchmark::State& state) {
+    Floor(state, false, ImageFileBytes);
+}
+void BM_SafeFloorToIco(benchmark::State& state) {
+    SafeFloor(state, true, IconFileBytes);
+}
+void BM_SafeFloorToKtp(benchmark::State& state) {
+    SafeFloor(state, false, ImageFileBytes);
+}
+
+BENCHMARK(BM_FloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SafeFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_KtpicoToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SafeFloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_KtpicoToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--ktpico=", 9) == 0)
+            KtpicoPath = argv[i] + 9;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (KtpicoPath.empty())
+        KtpicoPath =
+            (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "ktpico").string();
+    if (!fs::exists(KtpicoPath)) {
+        std::fprintf(stderr, "convert_bench: no ktpico at %s (use --ktpico=PATH)\n", KtpicoPath.c_str());
+        return 1;
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(TheCorpus().root, ec);
+    return 0;
+}
