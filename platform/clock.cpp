@@ -8,9 +8,12 @@
 
 namespace {
 
-// What drawing cost on a PC of the programs' day (a 386 with a plain VGA card): every library call
-// pays for its clipping and set-up, and every pixel for the read-modify-write of the four planes.
-constexpr std::int64_t GraphicsCallCostNs = 90'000;
+// What drawing cost on a PC of the programs' day (a 386 with a plain VGA card). A call that puts pixels
+// on the screen pays for its clipping and for programming the VGA's registers; a call that sets nothing
+// (a colour or style change, a pixel read, a shape clipped away) costs only the call itself; every pixel
+// set adds its share of the four-plane write.
+constexpr std::int64_t DrawingCallCostNs = 90'000;
+constexpr std::int64_t StateCallCostNs = 15'000;
 constexpr std::int64_t PixelSetCostNs = 100;
 constexpr std::int64_t PollCostUs = 1'000;
 
@@ -66,7 +69,7 @@ void ChargePoll(bool sawInput) {
 
 void ChargeGraphicsCall(std::int64_t pixelsSet) {
     ClockState& c = Clock();
-    c.drawingNs += GraphicsCallCostNs + std::max<std::int64_t>(pixelsSet, 0) * PixelSetCostNs;
+    c.drawingNs += pixelsSet > 0 ? DrawingCallCostNs + pixelsSet * PixelSetCostNs : StateCallCostNs;
     const std::int64_t wholeUs = c.drawingNs / 1000;
     c.drawingNs %= 1000;
     AdvanceTo(c.nowUs + wholeUs, false);

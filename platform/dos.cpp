@@ -32,7 +32,8 @@ struct DosState {
     std::array<FarPointer, 256> vectors{};
     std::map<std::uint32_t, std::uint8_t> memory; // the bytes that vectors point at
     std::vector<Writer> writers;                  // files being written, abandoned on any exit
-    std::string hostReason;
+    std::string hostReason;                       // of the last failure, and the error number it gave
+    int hostReasonCode = 0;
     unsigned tempCounter = 0;
 };
 
@@ -60,9 +61,13 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// Remembers the host's reason and turns errno into the run-time error number.
-int Fail(int fallback, int err = errno) {
-    Dos().hostReason = std::strerror(err);
+int Refuse(int code, std::string_view reason) {
+    Dos().hostReason = reason;
+    Dos().hostReasonCode = code;
+    return code;
+}
+
+int ErrnoToDos(int fallback, int err) {
     switch (err) {
     case ENOENT:
         return fallback == DosPathNotFound ? DosPathNotFound : DosFileNotFound;
@@ -81,9 +86,14 @@ int Fail(int fallback, int err = errno) {
     }
 }
 
-int Refuse(int code, const char* reason) {
-    Dos().hostReason = reason;
-    return code;
+// Remembers the host's reason and turns errno into the run-time error number.
+int Fail(int fallback, int err = errno) {
+    return Refuse(ErrnoToDos(fallback, err), std::strerror(err));
+}
+
+void ClearReason() {
+    Dos().hostReason.clear();
+    Dos().hostReasonCode = 0;
 }
 
 // A path as DOS reads it: an optional drive, from the root or from the current directory, components.
@@ -146,21 +156,28 @@ bool HasKind(const std::string& path, EntryKind kind) {
 }
 
 // The entry of dir whose name matches without regard to case: the exact spelling first, then the first
-// of the right kind in directory order, else any match (so the caller sees the wrong kind).
-std::optional<std::string> FindEntry(const std::string& dir, std::string_view name, EntryKind kind) {
+// of the right kind in directory order, else any match (so the caller sees the wrong kind). Returns 0 or
+// the error of reading the directory.
+int FindEntry(const std::string& dir, std::string_view name, EntryKind kind,
+              std::optional<std::string>& found) {
+    found.reset();
     DIR* stream = opendir(dir.c_str());
-    if (stream == nullptr) return std::nullopt;
-    std::optional<std::string> exact, fitting, any;
+    if (stream == nullptr) return Fail(DosPathNotFound);
+    std::optional<std::string> exact, fitting;
     while (const dirent* entry = readdir(stream)) {
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == ".." || !SameNoCase(entryName, name)) continue;
-        if (!any) any = std::string(entryName);
+        if (!found) found = std::string(entryName);
         const bool fits = HasKind(ChildPath(dir, entryName), kind);
         if (fits && entryName == name) exact = std::string(entryName);
         if (fits && !fitting) fitting = std::string(entryName);
     }
     closedir(stream);
-    return exact ? exact : fitting ? fitting : any;
+    if (exact)
+        found = exact;
+    else if (fitting)
+        found = fitting;
+    return 0;
 }
 
 // Walks the directory components of a parsed path (all of them, or all but the last) on the host.
@@ -178,8 +195,10 @@ int WalkDirectories(const DosPath& path, std::size_t count, std::string& hostDir
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        const std::optional<std::string> found =
-            FindEntry(JoinHostPath(parts), component, EntryKind::Directory);
+        std::optional<std::string> found;
+        if (const int error = FindEntry(JoinHostPath(parts), component, EntryKind::Directory, found);
+            error != 0)
+            return error;
         if (!found || !HasKind(ChildPath(JoinHostPath(parts), *found), EntryKind::Directory))
             return Refuse(DosPathNotFound, "no such directory");
         parts.push_back(*found);
@@ -273,7 +292,7 @@ std::string GetCurrentDirectory() {
 }
 
 int ChangeDirectory(std::string_view path) {
-    Dos().hostReason.clear();
+    ClearReason();
     const DosPath parsed = ParseDosPath(path);
     if (parsed.error != 0) return Refuse(parsed.error, "no such drive");
     if (parsed.driveOnly) return 0;
@@ -302,7 +321,7 @@ std::uint8_t PeekByte(FarPointer address) {
 
 // Only ordinary files are ever reported, which is what the programs ask for with attribute 0.
 int FindFirst(std::string_view mask, std::uint8_t /*attribute*/, SearchRec& rec) {
-    Dos().hostReason.clear();
+    ClearReason();
     rec = SearchRec{};
     std::string hostDir, pattern;
     if (const int error = ResolveFile(mask, hostDir, pattern); error != 0) return error;
@@ -329,12 +348,13 @@ int FindNext(SearchRec& rec) {
 }
 
 int DosOpenRead(std::string_view path, DosFile& file) {
-    Dos().hostReason.clear();
+    ClearReason();
     file = DosFile{};
     file.dosName = std::string(path);
     std::string hostDir, name;
     if (const int error = ResolveFile(path, hostDir, name); error != 0) return error;
-    const std::optional<std::string> found = FindEntry(hostDir, name, EntryKind::RegularFile);
+    std::optional<std::string> found;
+    if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
     if (!found) return Refuse(DosFileNotFound, "no such file");
     const std::string hostPath = ChildPath(hostDir, *found);
     // Non-blocking, so that a FIFO or a device cannot hang the open; fstat then refuses them.
@@ -354,7 +374,7 @@ int DosOpenRead(std::string_view path, DosFile& file) {
 
 int DosCreate(std::string_view path, DosFile& file) {
     DosState& dos = Dos();
-    dos.hostReason.clear();
+    ClearReason();
     file = DosFile{};
     file.dosName = std::string(path);
     std::string hostDir, name;
@@ -364,7 +384,9 @@ int DosCreate(std::string_view path, DosFile& file) {
     std::string target = ChildPath(hostDir, name);
     struct stat existing {};
     bool replacing = false;
-    if (const std::optional<std::string> found = FindEntry(hostDir, name, EntryKind::RegularFile)) {
+    std::optional<std::string> found;
+    if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
+    if (found) {
         target = ChildPath(hostDir, *found);
         if (stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
             return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
@@ -388,7 +410,7 @@ int DosCreate(std::string_view path, DosFile& file) {
 }
 
 int DosFileSize(DosFile& file, std::uint32_t& size) {
-    Dos().hostReason.clear();
+    ClearReason();
     if (file.fd < 0) return Refuse(DosFileNotOpen, "file not open");
     struct stat info {};
     if (fstat(file.fd, &info) != 0) return Fail(DiskReadError);
@@ -397,7 +419,7 @@ int DosFileSize(DosFile& file, std::uint32_t& size) {
 }
 
 int DosBlockRead(DosFile& file, std::span<std::uint8_t> into, std::size_t& got) {
-    Dos().hostReason.clear();
+    ClearReason();
     got = 0;
     if (file.fd < 0) return Refuse(DosFileNotOpen, "file not open");
     if (file.writing) return Refuse(DosAccessDenied, "file open for writing");
@@ -414,7 +436,7 @@ int DosBlockRead(DosFile& file, std::span<std::uint8_t> into, std::size_t& got) 
 }
 
 int DosReadChar(DosFile& file, std::uint8_t& value) {
-    Dos().hostReason.clear();
+    ClearReason();
     if (file.fd < 0) return Refuse(DosFileNotOpen, "file not open");
     if (file.writing) return Refuse(DosAccessDenied, "file open for writing");
     if (file.pendingNext >= file.pendingRead.size()) {
@@ -432,7 +454,7 @@ int DosReadChar(DosFile& file, std::uint8_t& value) {
 }
 
 int DosBlockWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
-    Dos().hostReason.clear();
+    ClearReason();
     if (file.fd < 0) return Refuse(DosFileNotOpen, "file not open");
     if (!file.writing) return Refuse(DosAccessDenied, "file open for reading");
     std::size_t done = 0;
@@ -446,7 +468,7 @@ int DosBlockWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
 }
 
 int DosClose(DosFile& file) {
-    Dos().hostReason.clear();
+    ClearReason();
     if (file.fd < 0) return Refuse(DosFileNotOpen, "file not open");
     const int fd = file.fd;
     file.fd = -1;
@@ -489,7 +511,8 @@ void DosAbandon(DosFile& file) {
 }
 
 void RunError(int code, std::string_view reason, std::string_view path) {
-    const std::string hostReason = Dos().hostReason;
+    // The host's reason belongs to this report only if it was the failure that gave this number.
+    const std::string hostReason = Dos().hostReasonCode == code ? Dos().hostReason : std::string();
     DosShutdown();
     std::string detail(reason);
     for (const std::string_view part : {std::string_view(hostReason), path})

@@ -1,0 +1,410 @@
+// DOS on a POSIX file system, on a temporary directory that holds the awkward cases: a directory, a
+// FIFO, a hidden file, a long name, symbolic links and two names that differ only in case.
+#include "platform/dos.h"
+#include "platform/host_replay.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteText;
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The DOS form of a host path: "/tmp/x" -> "C:\TMP\X".
+std::string DosForm(const fs::path& path) {
+    std::string dos = "C:";
+    for (const fs::path& part : path.relative_path()) dos += "\\" + Upper(part.string());
+    return dos;
+}
+
+std::vector<std::string> Search(const std::string& mask) {
+    std::vector<std::string> names;
+    SearchRec rec;
+    for (int result = FindFirst(mask, 0, rec); result == 0; result = FindNext(rec)) names.push_back(rec.name);
+    return names;
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Text(const fs::path& file) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class Dos : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReplaySetUp({});
+        saved = fs::current_path();
+        fs::create_directory(dir / "sub.ktp");
+        ASSERT_EQ(mkfifo((dir / "pipe.ktp").c_str(), 0600), 0);
+        WriteText(dir / ".hidden.ktp", "h");
+        WriteText(dir / "longname1.ktp", "l");
+        WriteText(dir / "Same.ktp", "first");
+        WriteText(dir / "SAME.KTP", "second");
+        WriteText(dir / "a.ktp", "AB");
+        WriteText(dir / "plus+.ktp", "p");
+        WriteText(dir / "b.ico", "icon");
+        WriteText(dir / "noext", "n");
+        WriteText(dir / "sub.ktp" / "inner.ico", "i");
+        fs::create_symlink("a.ktp", dir / "link.ktp");
+        fs::create_directory_symlink("sub.ktp", dir / "dirlink.ktp");
+        fs::create_symlink("nowhere", dir / "dangle.ktp");
+        fs::current_path(dir.path);
+    }
+    void TearDown() override {
+        DosShutdown();
+        fs::current_path(saved);
+    }
+    // The names the search may report, in the order the file system returns them.
+    std::vector<std::string> ExpectedKtp() const {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) {
+            const std::string name = entry.path().filename();
+            const std::string upper = Upper(name);
+            if (upper != "A.KTP" && upper != "LINK.KTP" && upper != "SAME.KTP") continue;
+            if (seen.insert(upper).second) names.push_back(upper);
+        }
+        return names;
+    }
+
+    TempDir dir;
+    fs::path saved;
+};
+
+TEST_F(Dos, SearchReportsOnlyOrdinaryDosNamesInUpperCaseInDirectoryOrder) {
+    const std::vector<std::string> expected = ExpectedKtp();
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(Search("*.KTP"), expected);
+    EXPECT_EQ(Search("*.ktp"), expected);
+    EXPECT_EQ(Search(DosForm(dir.path) + "\\*.ktp"), expected);
+    EXPECT_EQ(Search(fs::path(dir.path).string() + "/*.Ktp"), expected);
+}
+
+TEST_F(Dos, SearchMasks) {
+    struct Case {
+        std::string mask;
+        std::set<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"*.ICO", {"B.ICO"}},
+        {"?.KTP", {"A.KTP"}},
+        {"A?.KTP", {"A.KTP"}},
+        {"S*.K?P", {"SAME.KTP"}},
+        {"*", {"NOEXT"}},
+        {"*.*", {"A.KTP", "LINK.KTP", "SAME.KTP", "B.ICO", "NOEXT"}},
+        {"A.KTP", {"A.KTP"}},
+        {"A.KTPX", {"A.KTP"}}, // DOS cuts a mask's extension to three characters
+        {"SUB.KTP\\*.ICO", {"INNER.ICO"}},
+        {"sub.ktp/*.ico", {"INNER.ICO"}},
+        {"DIRLINK.KTP\\*.ICO", {"INNER.ICO"}},
+        {".\\SUB.KTP\\..\\*.ICO", {"B.ICO"}},
+        {"MISSING\\*.KTP", {}},
+        {"A.KTP\\*.ICO", {}},
+        {"D:\\*.KTP", {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> found = Search(c.mask);
+        EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.found) << c.mask;
+        EXPECT_EQ(found.size(), c.found.size()) << c.mask;
+    }
+}
+
+TEST_F(Dos, SearchThatFindsNothingSaysSo) {
+    SearchRec rec;
+    EXPECT_NE(FindFirst("*.XYZ", 0, rec), 0);
+    EXPECT_TRUE(rec.name.empty());
+    EXPECT_NE(FindFirst("MISSING\\*.KTP", 0, rec), 0);
+    ASSERT_EQ(FindFirst("*.ICO", 0, rec), 0);
+    EXPECT_EQ(FindNext(rec), DosNoMoreFiles);
+    EXPECT_EQ(FindNext(rec), DosNoMoreFiles);
+}
+
+TEST_F(Dos, CurrentDirectoryInDosForm) {
+    EXPECT_EQ(GetCurrentDirectory(), DosForm(fs::current_path()));
+    fs::current_path("/");
+    EXPECT_EQ(GetCurrentDirectory(), "C:\\");
+}
+
+TEST_F(Dos, ChangeDirectory) {
+    const fs::path here = fs::current_path();
+    struct Case {
+        std::string path;
+        int result;
+        fs::path after; // where the process then is
+    };
+    const std::vector<Case> cases = {
+        {"SUB.KTP", 0, here / "sub.ktp"},
+        {"sub.ktp\\", 0, here / "sub.ktp"},
+        {"Sub.Ktp/..", 0, here},
+        {".", 0, here},
+        {"C:", 0, here},
+        {"c:", 0, here},
+        {"C:\\", 0, "/"},
+        {"\\", 0, "/"},
+        {"C:" + here.string() + "/SUB.KTP", 0, here / "sub.ktp"},
+        {DosForm(here / "sub.ktp"), 0, here / "sub.ktp"},
+        {Upper(here.string()), 0, here},
+        {"DIRLINK.KTP", 0, here / "sub.ktp"}, // the process sees where the link leads
+        {"D:", DosInvalidDrive, here},
+        {"A:\\", DosInvalidDrive, here},
+        {"MISSING", DosPathNotFound, here},
+        {"A.KTP", DosPathNotFound, here},
+        {"PIPE.KTP", DosPathNotFound, here},
+        {"SUB.KTP\\MISSING", DosPathNotFound, here},
+        {"", DosPathNotFound, here},
+    };
+    for (const Case& c : cases) {
+        fs::current_path(here);
+        EXPECT_EQ(ChangeDirectory(c.path), c.result) << c.path;
+        EXPECT_EQ(fs::current_path(), fs::path(c.after)) << c.path;
+    }
+}
+
+TEST_F(Dos, ChangeBackToAReportedDirectory) {
+    const std::string start = GetCurrentDirectory();
+    ASSERT_EQ(ChangeDirectory("C:\\"), 0);
+    ASSERT_EQ(ChangeDirectory(start), 0);
+    EXPECT_EQ(fs::current_path(), fs::canonical(dir.path));
+}
+
+TEST_F(Dos, OpenMatchesWithoutRegardToCaseAndRefusesWhatIsNoFile) {
+    struct Case {
+        std::string path;
+        int result;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"A.KTP", 0, "AB"},
+        {"a.ktp", 0, "AB"},
+        {"LINK.KTP", 0, "AB"},
+        {"SUB.KTP\\INNER.ICO", 0, "i"},
+        {DosForm(dir.path) + "\\B.ICO", 0, "icon"},
+        {"Same.ktp", 0, "first"}, // the exact spelling wins
+        {"SAME.KTP", 0, "second"},
+        {"PIPE.KTP", DosFileNotFound, ""},
+        {"SUB.KTP", DosFileNotFound, ""},
+        {"DANGLE.KTP", DosFileNotFound, ""},
+        {"MISSING.KTP", DosFileNotFound, ""},
+        {"C:\\DEV\\NULL", DosFileNotFound, ""},
+        {"MISSING\\A.KTP", DosPathNotFound, ""},
+        {"A.KTP\\A.KTP", DosPathNotFound, ""},
+        {"D:\\A.KTP", DosPathNotFound, ""},
+        {"SUB.KTP\\", DosPathNotFound, ""},
+    };
+    for (const Case& c : cases) {
+        DosFile file;
+        EXPECT_EQ(DosOpenRead(c.path, file), c.result) << c.path;
+        if (c.result != 0) {
+            EXPECT_EQ(file.fd, -1) << c.path;
+            continue;
+        }
+        std::uint32_t size = 0;
+        EXPECT_EQ(DosFileSize(file, size), 0);
+        EXPECT_EQ(size, c.content.size()) << c.path;
+        std::vector<std::uint8_t> bytes(100);
+        std::size_t got = 0;
+        EXPECT_EQ(DosBlockRead(file, bytes, got), 0);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)), c.content)
+            << c.path;
+        EXPECT_EQ(DosClose(file), 0);
+    }
+}
+
+TEST_F(Dos, UnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    fs::permissions(dir / "a.ktp", fs::perms::none);
+    DosFile file;
+    EXPECT_EQ(DosOpenRead("A.KTP", file), DosAccessDenied);
+    EXPECT_FALSE(DosHostReason().empty());
+}
+
+TEST_F(Dos, CharacterReadGivesTwentySixAtAndPastTheEnd) {
+    DosFile file;
+    ASSERT_EQ(DosOpenRead("A.KTP", file), 0);
+    std::vector<int> read;
+    for (int i = 0; i < 6; ++i) {
+        std::uint8_t value = 0;
+        ASSERT_EQ(DosReadChar(file, value), 0);
+        read.push_back(value);
+    }
+    EXPECT_EQ(read, (std::vector<int>{'A', 'B', 26, 26, 26, 26}));
+    EXPECT_EQ(DosClose(file), 0);
+
+    WriteText(dir / "empty.ktp", "");
+    ASSERT_EQ(DosOpenRead("EMPTY.KTP", file), 0);
+    std::uint8_t value = 0;
+    EXPECT_EQ(DosReadChar(file, value), 0);
+    EXPECT_EQ(value, 26);
+    EXPECT_EQ(DosClose(file), 0);
+}
+
+TEST_F(Dos, CharacterReadsAndBlockReadsShareThePosition) {
+    std::string content(1500, 'x');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    WriteText(dir / "long.ico", content);
+    DosFile file;
+    ASSERT_EQ(DosOpenRead("LONG.ICO", file), 0);
+    std::uint8_t value = 0;
+    ASSERT_EQ(DosReadChar(file, value), 0);
+    EXPECT_EQ(value, 'a');
+    std::vector<std::uint8_t> block(2000);
+    std::size_t got = 0;
+    ASSERT_EQ(DosBlockRead(file, block, got), 0);
+    EXPECT_EQ(got, content.size() - 1);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got)),
+              content.substr(1));
+    EXPECT_EQ(DosClose(file), 0);
+    EXPECT_EQ(DosClose(file), DosFileNotOpen);
+}
+
+TEST_F(Dos, CreateReplacesAnExistingFileOnlyAtCloseUnderItsOwnName) {
+    const std::vector<std::string> before = Listing(dir.path);
+    DosFile file;
+    ASSERT_EQ(DosCreate("A.KTP", file), 0);
+    ASSERT_EQ(DosBlockWrite(file, Bytes("new content")), 0);
+    EXPECT_EQ(Text(dir / "a.ktp"), "AB"); // still the earlier file
+    ASSERT_EQ(DosClose(file), 0);
+    EXPECT_EQ(Text(dir / "a.ktp"), "new content");
+    EXPECT_EQ(Listing(dir.path), before); // no "A.KTP" beside it, no temporary left
+}
+
+TEST_F(Dos, CreateUsesTheNameAsGivenForANewFile) {
+    DosFile file;
+    ASSERT_EQ(DosCreate("Fresh.ico", file), 0);
+    ASSERT_EQ(DosBlockWrite(file, Bytes("1")), 0);
+    ASSERT_EQ(DosBlockWrite(file, Bytes("23")), 0);
+    ASSERT_EQ(DosClose(file), 0);
+    EXPECT_EQ(Text(dir / "Fresh.ico"), "123");
+    ASSERT_EQ(DosCreate("SUB.KTP\\OUT.KTP", file), 0);
+    ASSERT_EQ(DosClose(file), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "sub.ktp" / "OUT.KTP"));
+    EXPECT_EQ(fs::file_size(dir / "sub.ktp" / "OUT.KTP"), 0u);
+}
+
+TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
+    struct Case {
+        std::string path;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"SUB.KTP", DosAccessDenied},   {"PIPE.KTP", DosAccessDenied},  {"MISSING\\X.ICO", DosPathNotFound},
+        {"D:\\X.ICO", DosPathNotFound}, {"SUB.KTP\\", DosPathNotFound},
+    };
+    const std::vector<std::string> before = Listing(dir.path);
+    for (const Case& c : cases) {
+        DosFile file;
+        EXPECT_EQ(DosCreate(c.path, file), c.result) << c.path;
+        EXPECT_EQ(file.fd, -1) << c.path;
+    }
+    EXPECT_EQ(Listing(dir.path), before);
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.ktp"));
+}
+
+TEST_F(Dos, AbandonedWritesLeaveTheEarlierFileAndNoTemporary) {
+    const std::vector<std::string> before = Listing(dir.path);
+    DosFile dropped, shutDown;
+    ASSERT_EQ(DosCreate("A.KTP", dropped), 0);
+    ASSERT_EQ(DosBlockWrite(dropped, Bytes("lost")), 0);
+    DosAbandon(dropped);
+    ASSERT_EQ(DosCreate("b.ico", shutDown), 0);
+    ASSERT_EQ(DosBlockWrite(shutDown, Bytes("lost too")), 0);
+    EXPECT_NE(Listing(dir.path), before); // the temporary is there while writing
+    DosShutdown();
+    EXPECT_EQ(DosClose(shutDown), DiskWriteError); // an abandoned file cannot be completed any more
+    EXPECT_EQ(Text(dir / "a.ktp"), "AB");
+    EXPECT_EQ(Text(dir / "b.ico"), "icon");
+    EXPECT_EQ(Listing(dir.path), before);
+}
+
+TEST_F(Dos, WrongDirectionAndClosedFilesAreRefused) {
+    DosFile reading, writing, closed;
+    ASSERT_EQ(DosOpenRead("A.KTP", reading), 0);
+    EXPECT_NE(DosBlockWrite(reading, Bytes("x")), 0);
+    ASSERT_EQ(DosCreate("C.KTP", writing), 0);
+    std::uint8_t value = 0;
+    EXPECT_NE(DosReadChar(writing, value), 0);
+    EXPECT_EQ(DosClose(reading), 0);
+    EXPECT_EQ(DosClose(writing), 0);
+    EXPECT_EQ(DosBlockWrite(closed, Bytes("x")), DosFileNotOpen);
+    EXPECT_EQ(DosReadChar(closed, value), DosFileNotOpen);
+    EXPECT_EQ(Text(dir / "a.ktp"), "AB");
+}
+
+// A file size limit makes the write fail as a full disk would.
+[[noreturn]] void WriteBeyondAFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 4;
+    DosFile file;
+    if (DosCreate("A.KTP", file) != 0) std::_Exit(1);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int error = DosBlockWrite(file, Bytes("far more than four bytes"));
+    setrlimit(RLIMIT_FSIZE, &saved); // the report itself must get out
+    RunError(error, "cannot write the file", "A.KTP");
+}
+
+[[noreturn]] void OpenUntilRefused() {
+    const rlimit limit{8, 8};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<DosFile> files(16);
+    int error = 0;
+    for (DosFile& file : files)
+        if ((error = DosOpenRead("A.KTP", file)) != 0) break;
+    std::_Exit(error);
+}
+
+TEST_F(Dos, FailedWriteEndsWithTheReportAndLeavesTheEarlierFile) {
+    const std::vector<std::string> before = Listing(dir.path);
+    EXPECT_EXIT(WriteBeyondAFileSizeLimit(), ::testing::ExitedWithCode(DiskWriteError),
+                "Runtime error 101\ncannot write the file: .*: A.KTP\n");
+    EXPECT_EQ(Text(dir / "a.ktp"), "AB");
+    EXPECT_EQ(Listing(dir.path), before);
+}
+
+TEST_F(Dos, RunErrorReportsTheNumberAndExitsWithIt) {
+    DosFile closed;
+    ASSERT_EQ(DosClose(closed), DosFileNotOpen); // an earlier failure of another kind is not named
+    EXPECT_EXIT(RunError(DosFileNotFound, "cannot open", "C:\\PICS\\X.KTP"),
+                ::testing::ExitedWithCode(DosFileNotFound), "Runtime error 2\ncannot open: C:.PICS.X.KTP\n");
+    EXPECT_EXIT(RunError(HeapOverflow), ::testing::ExitedWithCode(HeapOverflow), "Runtime error 203\n");
+}
+
+TEST_F(Dos, TooManyOpenFiles) {
+    EXPECT_EXIT(OpenUntilRefused(), ::testing::ExitedWithCode(DosTooManyOpenFiles), "");
+}
+
+} // namespace
