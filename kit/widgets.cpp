@@ -1,0 +1,136 @@
+// Buttons, the titled window with its one saved background, blocks, shadow text and the video refresh
+// switch.
+#include "kit/widgets.h"
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+#include <new>
+
+WindowSlot WindowSave;
+
+namespace {
+
+// The bevel sits five pixels inside the button's edge.
+constexpr int BevelInset = 5;
+// The window's drop shadow lies this far down and right of its face.
+constexpr int ShadowDepth = 10;
+constexpr int TitleBarRows = 16;
+
+int LabelWidthChars(std::string_view label) {
+    return static_cast<int>(label.size());
+}
+
+void FillRows(int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y) Line(x1, y, x2, y);
+}
+
+void DrawBevel(int x1, int y1, int x2, int y2, int topRight, int bottomLeft) {
+    const int left = x1 + BevelInset, top = y1 + BevelInset;
+    const int right = x2 - BevelInset, bottom = y2 - BevelInset;
+    SetColor(topRight);
+    Line(left, top, right, top);
+    Line(right, top, right, bottom);
+    SetColor(bottomLeft);
+    Line(left, top, left, bottom);
+    Line(left, bottom, right, bottom);
+}
+
+void DrawButtonWith(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour,
+                    bool pressed) {
+    SetColor(face);
+    FillRows(x1, y1, x2, y2);
+    const int light = face + 8;
+    if (pressed) {
+        DrawBevel(x1, y1, x2, y2, 0, light);
+    } else {
+        DrawBevel(x1, y1, x2, y2, light, 0);
+    }
+    const int offset = pressed ? 2 : 1;
+    SetColor(labelColour);
+    OutTextXY(LabelPosition(x1, x2, LabelWidthChars(label)) + offset, LabelPosition(y1, y2, 1) + offset,
+              label);
+}
+
+} // namespace
+
+int LabelPosition(int a, int b, int n) {
+    // Twice the exact position, then halves rounded away from zero.
+    const int twice = a + b - 8 * n;
+    if (twice >= 0) return (twice + 1) / 2;
+    return -((1 - twice) / 2);
+}
+
+void DrawButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour) {
+    DrawButtonWith(x1, y1, x2, y2, label, face, labelColour, false);
+}
+
+void DrawPressedButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour) {
+    DrawButtonWith(x1, y1, x2, y2, label, face, labelColour, true);
+}
+
+std::vector<std::uint8_t> SaveRegion(int x1, int y1, int x2, int y2) {
+    const unsigned size = ImageSize(x1, y1, x2, y2);
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.resize(size);
+    } catch (const std::bad_alloc&) {
+        RunError(HeapOverflow, "out of memory for a saved screen area");
+    }
+    // A region too large for one picture buffer has size 0: nothing can be saved, nothing is written.
+    if (size != 0) GetImage(x1, y1, x2, y2, buffer);
+    return buffer;
+}
+
+void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string_view title) {
+    WindowSave.buffer = SaveRegion(x1, y1, x2, y2);
+    WindowSave.size = static_cast<std::uint16_t>(WindowSave.buffer.size());
+
+    const int faceRight = x2 - ShadowDepth, faceBottom = y2 - ShadowDepth;
+    SetColor(body);
+    FillRows(x1, y1, faceRight, faceBottom);
+    SetColor(frame);
+    Rectangle(x1, y1, faceRight, faceBottom);
+    Rectangle(x1 + 1, y1 + 1, faceRight - 1, faceBottom - 1);
+    FillRows(x1, y1, faceRight, y1 + TitleBarRows - 1);
+
+    SetColor(0);
+    FillRows(x1 + ShadowDepth, y2 - ShadowDepth + 1, x2, y2);
+    for (int x = x2 - ShadowDepth + 1; x <= x2; ++x) Line(x, y1 + ShadowDepth, x, y2);
+
+    SetColor(body);
+    OutTextXY(LabelPosition(x1, faceRight, LabelWidthChars(title)), y1 + 4, title);
+}
+
+void CloseWindow(int x, int y) {
+    PutImage(x, y, WindowSave.buffer, NormalPut);
+    WindowSave = WindowSlot{};
+}
+
+void FillBlock(int x1, int y1, int x2, int y2, int colour) {
+    SetFillStyle(SolidFill, colour);
+    Bar(x1, y1, x2, y2);
+}
+
+void ShadowText(int x, int y, std::string_view text, int first, int second, int advance, int size) {
+    SetTextStyle(DefaultFont, HorizDir, size);
+    for (const char c : text) {
+        const std::string_view character(&c, 1);
+        SetColor(first);
+        OutTextXY(x, y, character);
+        SetColor(second);
+        OutTextXY(x + 1, y + 1, character);
+        x += advance;
+    }
+    // The button and window labels are centred for 8 x 8 cells and rely on this.
+    SetTextStyle(DefaultFont, HorizDir, 0);
+}
+
+void VideoRefreshOff() {
+    SetVideoRefresh(false);
+}
+
+void VideoRefreshOn() {
+    SetVideoRefresh(true);
+}

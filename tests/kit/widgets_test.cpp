@@ -1,0 +1,257 @@
+// Buttons, the titled window, blocks, shadow text and the video refresh switch, probed on the screen.
+#include "kit/widgets.h"
+#include "kit_screen.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using kit_test::CurrentColourAt;
+using kit_test::Pixel;
+using kit_test::PixelsOf;
+using kit_test::StartScreen;
+using kit_test::TextPixels;
+
+namespace {
+
+struct LabelCase {
+    int a, b, n, expected;
+};
+
+TEST(LabelPosition, RoundsHalvesAwayFromZero) {
+    const LabelCase cases[] = {
+        {105, 165, 4, 119}, // the VIEW button: 135 - 16
+        {120, 150, 1, 131}, // its row: 135 - 4
+        {80, 141, 4, 95},   // 94.5
+        {300, 331, 1, 312}, // 311.5
+        {100, 235, 9, 132}, // HOOFDMENU over the window face: 131.5
+        {0, 1, 0, 1},       // 0.5
+        {0, 0, 0, 0},       // N = 0
+        {0, -1, 0, -1},     // N = -1: -0.5
+        {0, 5, 1, -2},      // N = -3: -1.5
+        {0, 6, 1, -1},      // N = -2: -1 exactly
+        {0, 4, 1, -2},      // N = -4
+    };
+    for (const LabelCase& c : cases)
+        EXPECT_EQ(LabelPosition(c.a, c.b, c.n), c.expected) << c.a << ".." << c.b << " n=" << c.n;
+}
+
+class WidgetsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { StartScreen(); }
+};
+
+// Every pixel of the rectangle has colour, apart from those in except.
+void ExpectArea(int x1, int y1, int x2, int y2, int colour, const std::set<Pixel>& except = {}) {
+    int wrong = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (!except.contains({x, y}) && GetPixel(x, y) != colour && ++wrong <= 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") is " << GetPixel(x, y) << ", not " << colour;
+}
+
+// The label's pixels are exactly those of the text drawn alone at (x, y).
+void ExpectLabel(const std::set<Pixel>& label, int colour, int x1, int y1, int x2, int y2) {
+    EXPECT_FALSE(label.empty());
+    EXPECT_EQ(PixelsOf(colour, x1, y1, x2, y2), label);
+}
+
+TEST_F(WidgetsTest, RaisedButton) {
+    const auto label = TextPixels(120, 132, "VIEW");
+    DrawButton(105, 120, 165, 150, "VIEW", 7, 12);
+
+    ExpectLabel(label, 12, 100, 115, 170, 155);
+    // Face outside the bevel, the bevel's inside apart from the label.
+    ExpectArea(105, 120, 165, 124, 7);
+    ExpectArea(105, 146, 165, 150, 7);
+    ExpectArea(105, 120, 109, 150, 7);
+    ExpectArea(161, 120, 165, 150, 7);
+    ExpectArea(111, 126, 159, 144, 7, label);
+    // Light on the top and the right, black on the left and the bottom; the drawing order decides the
+    // corners.
+    ExpectArea(111, 125, 160, 125, 15);
+    ExpectArea(160, 125, 160, 144, 15);
+    ExpectArea(110, 125, 110, 145, 0);
+    ExpectArea(110, 145, 160, 145, 0);
+    // Nothing outside the box.
+    ExpectArea(104, 119, 166, 119, 0);
+    ExpectArea(104, 151, 166, 151, 0);
+    ExpectArea(104, 120, 104, 150, 0);
+    ExpectArea(166, 120, 166, 150, 0);
+    EXPECT_EQ(CurrentColourAt(0, 0), 12);
+}
+
+TEST_F(WidgetsTest, PressedButton) {
+    const auto label = TextPixels(121, 133, "VIEW");
+    DrawPressedButton(105, 120, 165, 150, "VIEW", 7, 12);
+
+    ExpectLabel(label, 12, 100, 115, 170, 155);
+    ExpectArea(105, 120, 165, 124, 7);
+    ExpectArea(105, 146, 165, 150, 7);
+    ExpectArea(111, 126, 159, 144, 7, label);
+    ExpectArea(111, 125, 160, 125, 0);
+    ExpectArea(160, 125, 160, 144, 0);
+    ExpectArea(110, 125, 110, 145, 15);
+    ExpectArea(110, 145, 160, 145, 15);
+    EXPECT_EQ(GetPixel(110, 125), 15);
+    EXPECT_EQ(GetPixel(160, 145), 15);
+    EXPECT_EQ(GetPixel(160, 125), 0);
+    EXPECT_EQ(CurrentColourAt(0, 0), 12);
+}
+
+TEST_F(WidgetsTest, ButtonWithOddSumsRoundsUp) {
+    const auto label = TextPixels(96, 313, "SAVE");
+    DrawButton(80, 300, 141, 331, "SAVE", 3, 14);
+    ExpectLabel(label, 14, 75, 295, 146, 336);
+    EXPECT_EQ(GetPixel(136, 305), 11); // face 3 gives the light bevel 11
+}
+
+TEST_F(WidgetsTest, ButtonWithEmptyHeightFillsNothing) {
+    DrawButton(10, 20, 60, 19, "", 7, 12);
+    EXPECT_TRUE(PixelsOf(7, 0, 0, 70, 30).empty());
+}
+
+// A background that differs from pixel to pixel and from the window's own colours.
+void PaintPattern(int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) PutPixel(x, y, (x * 7 + y * 3) % 16);
+}
+
+std::vector<int> Capture(int x1, int y1, int x2, int y2) {
+    std::vector<int> pixels;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels.push_back(GetPixel(x, y));
+    return pixels;
+}
+
+TEST_F(WidgetsTest, WindowDrawsFaceFrameTitleAndShadowAndCloseRestores) {
+    SetTextStyle(DefaultFont, HorizDir, 0);
+    const auto titleSet = TextPixels(132, 104, "HOOFDMENU");
+    PaintPattern(90, 90, 255, 245);
+    const auto before = Capture(90, 90, 255, 245);
+    const auto topRight = Capture(236, 100, 245, 109);
+    const auto bottomLeft = Capture(100, 226, 109, 235);
+
+    OpenWindow(100, 100, 245, 235, 0, 1, "HOOFDMENU");
+    EXPECT_EQ(WindowSave.size, ImageSize(100, 100, 245, 235));
+    EXPECT_EQ(WindowSave.buffer.size(), WindowSave.size);
+
+    // Title bar rows 100 to 115 in the frame colour with the title in the body colour.
+    ExpectArea(100, 100, 235, 115, 1, titleSet);
+    ExpectLabel(titleSet, 0, 100, 100, 235, 115);
+    // The double frame and the black face.
+    ExpectArea(100, 116, 101, 225, 1);
+    ExpectArea(234, 116, 235, 225, 1);
+    ExpectArea(100, 224, 235, 225, 1);
+    ExpectArea(102, 116, 233, 223, 0);
+    // The shadow, 10 rows and 10 columns, offset by 10.
+    ExpectArea(110, 226, 245, 235, 0);
+    ExpectArea(236, 110, 245, 235, 0);
+    // The squares the shadow leaves out show the background.
+    EXPECT_EQ(Capture(236, 100, 245, 109), topRight);
+    EXPECT_EQ(Capture(100, 226, 109, 235), bottomLeft);
+    EXPECT_EQ(CurrentColourAt(95, 95), 0);
+    PutPixel(95, 95, before[5 * 166 + 5]);
+
+    CloseWindow(100, 100);
+    EXPECT_EQ(Capture(90, 90, 255, 245), before);
+    EXPECT_TRUE(WindowSave.buffer.empty());
+    EXPECT_EQ(WindowSave.size, 0);
+}
+
+TEST_F(WidgetsTest, CloseWindowWithoutOpenWindowLeavesScreen) {
+    PaintPattern(0, 0, 40, 40);
+    const auto before = Capture(0, 0, 40, 40);
+    CloseWindow(0, 0);
+    EXPECT_EQ(Capture(0, 0, 40, 40), before);
+}
+
+TEST_F(WidgetsTest, FillBlockIsSolidInclusiveAndKeepsColour) {
+    SetColor(3);
+    FillBlock(10, 20, 30, 25, 9);
+    ExpectArea(10, 20, 30, 25, 9);
+    ExpectArea(9, 19, 31, 19, 0);
+    ExpectArea(9, 26, 31, 26, 0);
+    EXPECT_EQ(GetPixel(9, 22), 0);
+    EXPECT_EQ(GetPixel(31, 22), 0);
+    EXPECT_EQ(CurrentColourAt(0, 0), 3);
+    Bar(50, 50, 51, 51); // the fill style stays solid in the block's colour
+    ExpectArea(50, 50, 51, 51, 9);
+}
+
+TEST_F(WidgetsTest, ShadowTextEmptyDrawsNothingAndResetsStyle) {
+    const auto small = TextPixels(200, 200, "A");
+    SetTextStyle(DefaultFont, HorizDir, 3);
+    SetColor(5);
+    ShadowText(10, 10, "", 1, 2, 27, 3);
+    EXPECT_TRUE(PixelsOf(1, 0, 0, 120, 120).empty());
+    EXPECT_TRUE(PixelsOf(2, 0, 0, 120, 120).empty());
+    EXPECT_EQ(CurrentColourAt(0, 0), 5);
+    SetColor(15);
+    OutTextXY(200, 200, "A");
+    EXPECT_EQ(PixelsOf(15, 190, 190, 250, 250), small);
+}
+
+TEST_F(WidgetsTest, ShadowTextSizeTwoAdvancesPerCharacter) {
+    SetTextStyle(DefaultFont, HorizDir, 2);
+    // Built one character at a time: first colour, then the second one pixel down and right over it.
+    const auto firstA = TextPixels(100, 100, "A");
+    const auto secondA = TextPixels(101, 101, "A");
+    const auto firstB = TextPixels(118, 100, "B");
+    const auto secondB = TextPixels(119, 101, "B");
+    SetTextStyle(DefaultFont, HorizDir, 0);
+    const auto smallA = TextPixels(300, 300, "A");
+
+    ShadowText(100, 100, "AB", 14, 4, 18, 2);
+
+    std::set<Pixel> second = secondA;
+    second.insert(secondB.begin(), secondB.end());
+    std::set<Pixel> first;
+    for (const auto& p : firstA)
+        if (!second.contains(p)) first.insert(p);
+    for (const auto& p : firstB)
+        if (!second.contains(p)) first.insert(p);
+    EXPECT_EQ(PixelsOf(4, 90, 90, 150, 130), second);
+    EXPECT_EQ(PixelsOf(14, 90, 90, 150, 130), first);
+    // Each character within its 16 x 16 cell, the second one 18 pixels on.
+    for (const auto& [x, y] : secondA) {
+        EXPECT_GE(x, 101);
+        EXPECT_LE(x, 116);
+        EXPECT_LE(y, 116);
+    }
+    for (const auto& [x, y] : secondB) {
+        EXPECT_GE(x, 119);
+        EXPECT_LE(x, 134);
+    }
+    EXPECT_EQ(CurrentColourAt(0, 0), 4);
+    SetColor(15);
+    OutTextXY(300, 300, "A");
+    EXPECT_EQ(PixelsOf(15, 290, 290, 350, 350), smallA);
+}
+
+TEST_F(WidgetsTest, VideoRefreshSwitch) {
+    VideoRefreshOff();
+    EXPECT_FALSE(VideoRefreshEnabled());
+    VideoRefreshOn();
+    EXPECT_TRUE(VideoRefreshEnabled());
+}
+
+TEST_F(WidgetsTest, SaveRegionHoldsThePictureUnder) {
+    PaintPattern(20, 30, 52, 61);
+    const auto before = Capture(20, 30, 52, 61);
+    const auto saved = SaveRegion(20, 30, 52, 61);
+    EXPECT_EQ(saved.size(), ImageSize(20, 30, 52, 61));
+    FillBlock(0, 0, 100, 100, 0);
+    PutImage(20, 30, saved, NormalPut);
+    EXPECT_EQ(Capture(20, 30, 52, 61), before);
+}
+
+TEST_F(WidgetsTest, SaveRegionTooLargeForOneBufferIsEmpty) {
+    const auto saved = SaveRegion(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    EXPECT_EQ(saved.size(), ImageSize(0, 0, ScreenWidth - 1, ScreenHeight - 1));
+    PutImage(0, 0, saved, NormalPut); // draws nothing, reads nothing beyond it
+}
+
+} // namespace
