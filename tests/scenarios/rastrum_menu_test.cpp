@@ -1,0 +1,90 @@
+// RASTRUM's menu: its buttons, MOVE within 5..490 x 65..340, CHDIR with its path display, and EXIT.
+#include "rastrum_scenario.h"
+
+using namespace rastrum_scenario;
+
+namespace {
+
+// The menu window with its origin at (ox, oy): face, blue frame and title bar, black shadow.
+void ExpectMenuAt(const Shot& s, int ox, int oy) {
+    EXPECT_EQ(s.At(ox + 100, oy + 100), 1);
+    EXPECT_EQ(s.At(ox + 103, oy + 105), 1); // title bar
+    EXPECT_EQ(s.At(ox + 235, oy + 225), 1); // frame, bottom right
+    EXPECT_EQ(s.At(ox + 150, oy + 226), 0); // shadow
+    EXPECT_EQ(s.At(ox + 240, oy + 150), 0);
+    EXPECT_EQ(s.At(ox + 106, oy + 121), 7); // a button face
+}
+
+} // namespace
+
+TEST(RastrumMenu, DrawsSixButtonsAndNoHint) {
+    TempDir dir;
+    auto r = RunRastrum(ToMenu() + "shot menu.png\n", dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot s = LoadShot(dir / "menu.png");
+    ExpectMenuAt(s, 0, 0);
+    for (const Point& p : {Load, Save, Chdir, Files, Move, Exit})
+        EXPECT_GT(CountColour(s, 12, p.x - 25, p.y - 10, p.x + 25, p.y + 10), 0) << p.x << "," << p.y;
+    // Nothing at the bottom of the screen: the work area and its frame as the title screen drew them.
+    EXPECT_EQ(ColoursIn(s, 1, 461, 638, 478), std::set<int>{8});
+}
+
+TEST(RastrumMenu, MoveStaysWithinItsLimits) {
+    TempDir dir;
+    auto r = RunRastrum(
+        ToMenu() + Choose(Move) + "move 639 479\nwait 200\nclick left 50\nwait 500\nshot far.png\n" +
+            Choose(Move, 390, 240) + "move 0 0\nwait 200\nclick left 50\nwait 500\nshot near.png\n" +
+            Choose(Files, -95, -35) + "wait 2000\nshot files.png\n",
+        dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The cursor stops at (490, 340): the window spans (490, 340) to (635, 475), origin (390, 240).
+    const Shot far = LoadShot(dir / "far.png");
+    ExpectMenuAt(far, 390, 240);
+    EXPECT_EQ(far.At(635, 475), 0);
+    EXPECT_EQ(far.At(101, 101), 8); // gone from home
+    // The cursor stops at (5, 65): the window spans (5, 65) to (150, 200), origin (-95, -35).
+    const Shot near = LoadShot(dir / "near.png");
+    ExpectMenuAt(near, -95, -35);
+    EXPECT_EQ(near.At(600, 20), 0); // IconBox
+    // The buttons follow the window: FILES at its new place lists the (empty) directory.
+    EXPECT_GT(CountColour(LoadShot(dir / "files.png"), 4, 100, 200, 540, 217), 0);
+}
+
+TEST(RastrumMenu, ChdirShowsThePathInTheHeaderBand) {
+    TempDir dir;
+    fs::create_directory(dir / "WORKING.DIR");
+    const fs::path start = dir / "WORKING.DIR";
+    auto r = RunRastrum(ToMenu() + "shot before.png\n" + Choose(Chdir) + "wait 300\nshot dialog.png\n" +
+                            Enter("C:\\NO\\SUCH\\DIR") + Enter("C:\\") + "wait 500\nshot after.png\n",
+                        start);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectRefusals(r.out, 1);
+    const Shot dialog = LoadShot(start / "dialog.png");
+    EXPECT_EQ(dialog.At(185, 300), 1); // the blue box
+    EXPECT_GT(CountColour(dialog, 6, 227, 350, 227 + 21 * 8, 359), 0);
+    EXPECT_GT(CountColour(dialog, 6, 207, 300, 207 + 28 * 8, 309), 0);
+
+    const Shot before = LoadShot(start / "before.png");
+    const Shot after = LoadShot(start / "after.png");
+    // "C:\" in light cyan on dark grey; START's longer line still shows right of x 180.
+    ExpectTextWidth(after, 11, 10, 40, 3, 180);
+    ASSERT_GT(DosPath(start).size(), 22u);
+    EXPECT_EQ(Patch(after, 181, 40, 400, 49), Patch(before, 181, 40, 400, 49));
+    EXPECT_EQ(ColoursIn(after, 40, 40, 180, 50), std::set<int>{8});
+    EXPECT_EQ(after.At(185, 300), before.At(185, 300)); // the box is gone
+}
+
+// A CHDIR then EXIT, from a start directory deeper than 28 characters: the dissolve, exit code 0.
+TEST(RastrumMenu, ExitReturnsToTheFullStartDirectory) {
+    TempDir dir;
+    const fs::path start = dir / "A.START.DIRECTORY.DEEPER.THAN.THE.FIELD";
+    fs::create_directories(start);
+    ASSERT_GT(DosPath(start).size(), 28u);
+    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter("C:\\") + Choose(Exit) + "wait 60000\n", start);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto events = Events(r.out);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().what, "exit");
+    EXPECT_EQ(events.back().value, 0);
+    EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
+}

@@ -1,0 +1,99 @@
+// RASTRUM's SAVE: IconBox written as a 518-byte image file BaseName + ".ktp" in the current directory,
+// and the names it refuses with the tone instead of ending the program.
+#include "rastrum_scenario.h"
+
+using namespace rastrum_scenario;
+
+namespace {
+
+// The image file of a grid, compared without its two trailing bytes, which are ours to choose.
+void ExpectImageOf(const fs::path& file, const PixelGrid& grid) {
+    const auto bytes = ReadBytes(file);
+    ASSERT_EQ(bytes.size(), ImageFileBytes) << file;
+    const std::vector<std::uint8_t> head{0x1F, 0x00, 0x1F, 0x00};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+    const auto expected = PackImageFile(grid);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 516, bytes.begin())) << file;
+}
+
+} // namespace
+
+TEST(RastrumSave, WritesTheLoadedIconAsAnImageFile) {
+    TempDir dir;
+    const PixelGrid grid = Pattern();
+    const auto icon = IconBytes(grid);
+    WriteBytes(dir / "abc.ico", icon);
+    // An older file of the same name in other letters is replaced, not kept beside the new one.
+    WriteBytes(dir / "ABC.KTP", std::vector<std::uint8_t>(1000, 0x55));
+    auto r =
+        RunRastrum(ToMenu() + LoadName("abc") + Choose(Save) + "shot saved.png\n" + Choose(Save), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Tones(r.out).empty()) << r.out;
+    const auto saved = FindFile(dir.path, "abc.ktp");
+    ASSERT_TRUE(saved.has_value());
+    ExpectImageOf(*saved, DecodeIcon(icon).grid);
+    EXPECT_EQ(VisibleFiles(dir.path).size(), 2u);
+    // SAVE changes nothing on the screen.
+    EXPECT_EQ(IconBoxOf(LoadShot(dir / "saved.png")), grid);
+}
+
+TEST(RastrumSave, AfterAFailedLoadWritesTheBlackIconBoxUnderTheNewName) {
+    TempDir dir;
+    WriteBytes(dir / "ABC.ICO", IconBytes(Pattern()));
+    auto r = RunRastrum(ToMenu() + LoadName("ABC") + LoadName("NOPE") + Choose(Save), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectRefusals(r.out, 1); // the failed LOAD only
+    const auto saved = FindFile(dir.path, "NOPE.ktp");
+    ASSERT_TRUE(saved.has_value());
+    ExpectImageOf(*saved, PixelGrid{});
+    EXPECT_FALSE(FindFile(dir.path, "ABC.ktp").has_value());
+}
+
+// A name that is no file name is refused with the tone, and nothing is written: before any LOAD the
+// name is empty, and a typed name may hold characters that a DOS name cannot.
+TEST(RastrumSave, RefusesNamesThatCannotBeFiles) {
+    struct Case {
+        const char* what;
+        std::string typing; // replay lines that type the name; empty: no LOAD at all
+    };
+    const std::vector<Case> cases{
+        {"no LOAD yet", ""},
+        {"empty name", "key enter\n"},
+        {"wildcard", "type A*B\nkey enter\n"},
+        {"question mark", "type A?\nkey enter\n"},
+        {"separator", "type A\\B\nkey enter\n"},
+        {"slash", "type A/B\nkey enter\n"},
+        {"colon", "type C:X\nkey enter\n"},
+        {"quote and angle", "type \"<>|\nkey enter\n"},
+        {"escape", "type A\nkey escape\nkey enter\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string script = ToMenu();
+        if (!c.typing.empty()) script += Choose(Load) + c.typing + "wait 3000\n";
+        script += Choose(Save) + "shot after.png\n" + Choose(Load) + "type OK\nkey enter\nwait 3000\n";
+        auto r = RunRastrum(script, dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The failed LOAD, if any, the refused SAVE, and the LOAD after it that shows the program went on.
+        ExpectRefusals(r.out, c.typing.empty() ? 2 : 3);
+        EXPECT_TRUE(VisibleFiles(dir.path).empty());
+        EXPECT_TRUE(MenuAtHome(LoadShot(dir / "after.png"))); // back in the menu
+    }
+}
+
+TEST(RastrumSave, WritesIntoTheDirectoryChosenLast) {
+    TempDir dir;
+    fs::create_directory(dir / "S");
+    const PixelGrid grid = Pattern();
+    WriteBytes(dir / "S" / "ABC.ICO", IconBytes(grid));
+    const std::string path = DosPath(dir / "S");
+    if (path.size() > 28) GTEST_SKIP() << "temporary directory too deep for the 28-character field";
+    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter(path) + LoadName("ABC") + Choose(Save), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Tones(r.out).empty()) << r.out;
+    const auto saved = FindFile(dir / "S", "ABC.ktp");
+    ASSERT_TRUE(saved.has_value());
+    ExpectImageOf(*saved, grid);
+    EXPECT_TRUE(VisibleFiles(dir.path) == std::vector<std::string>{"S"});
+}

@@ -1,0 +1,224 @@
+#pragma once
+// What the RASTRUM scenarios share: the scripts that reach the menu and its commands, icon fixtures,
+// the events of the replay output and the pixel rules of RASTRUM's screens.
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace rastrum_scenario {
+
+namespace fs = std::filesystem;
+using testing_support::LoadShot;
+using testing_support::ProcessResult;
+using testing_support::ReadBytes;
+using testing_support::Shot;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+inline ProcessResult RunRastrum(const std::string& script, const fs::path& cwd,
+                                const std::vector<std::string>& options = {}) {
+    return testing_support::RunReplay("rastrum", script, cwd, options);
+}
+
+struct Point {
+    int x, y;
+};
+// The title screen's buttons, inside the cursor band 85..550 x 305..325.
+inline constexpr Point Help{110, 315}, Start{525, 315};
+// The menu's buttons at home position, as the centre of their hit rectangles.
+inline constexpr Point Load{135, 135}, Save{200, 135}, Chdir{135, 170}, Files{200, 170}, Move{135, 205},
+    Exit{200, 205};
+
+// Ends the prompt: the button is held over more than one whole pass, so a pass start sees it.
+inline constexpr const char* EndPrompt = "wait 300\npress left\nwait 500\nrelease left\nwait 100\n";
+
+// From the start of a run to the first menu pass, through START.
+inline std::string ToMenu() {
+    std::ostringstream s;
+    s << EndPrompt << "move " << Start.x << " " << Start.y << "\nclick left 50\nwait 1000\n";
+    return s.str();
+}
+
+// Choose a button of a menu whose origin is (ox, oy); the command starts 700 ms after the press, and
+// when this returns a command that asks nothing (SAVE, even with its refusal tone) is over.
+inline std::string Choose(Point button, int ox = 0, int oy = 0) {
+    std::ostringstream s;
+    s << "move " << button.x + ox << " " << button.y + oy << "\nclick left 50\nwait 1500\n";
+    return s.str();
+}
+
+// Types a line into a text entry and ends it; the field takes one key per 300 ms blink.
+inline std::string Enter(const std::string& text) {
+    std::ostringstream s;
+    if (!text.empty()) s << "type " << text << "\n";
+    s << "key enter\nwait " << 300 * (text.size() + 2) << "\n";
+    return s.str();
+}
+
+// LOAD of a name, with time for the dump to be drawn.
+inline std::string LoadName(const std::string& name) {
+    return Choose(Load) + Enter(name) + "wait 5000\n";
+}
+
+// One event line of the replay output: "T tone HZ", "T silence", "T exit N".
+struct Event {
+    long long time = 0;
+    std::string what;
+    long long value = 0;
+};
+inline std::vector<Event> Events(const std::string& out) {
+    std::vector<Event> events;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        Event event;
+        if (!(words >> event.time >> event.what)) continue;
+        if (event.what != "tone" && event.what != "silence" && event.what != "exit") continue;
+        words >> event.value;
+        events.push_back(event);
+    }
+    return events;
+}
+inline std::vector<Event> Tones(const std::string& out) {
+    std::vector<Event> tones;
+    for (const Event& event : Events(out))
+        if (event.what == "tone") tones.push_back(event);
+    return tones;
+}
+// Every tone of the output is the refusal: 500 Hz, silenced 500 ms later.
+inline void ExpectRefusals(const std::string& out, std::size_t count) {
+    const auto events = Events(out);
+    std::size_t tones = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].what != "tone") continue;
+        ++tones;
+        EXPECT_EQ(events[i].value, 500);
+        ASSERT_LT(i + 1, events.size());
+        EXPECT_EQ(events[i + 1].what, "silence");
+        EXPECT_EQ(events[i + 1].time - events[i].time, 500);
+    }
+    EXPECT_EQ(tones, count) << out;
+}
+
+// Pictures.
+inline PixelGrid Pattern() {
+    PixelGrid grid{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) grid[y][x] = static_cast<std::uint8_t>((x + 3 * y) % 16);
+    grid[0][0] = 4; // the pair 0x4C: red left, light red right
+    grid[0][1] = 12;
+    return grid;
+}
+inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
+    const auto icon = EncodeIcon(grid);
+    return {icon.begin(), icon.end()};
+}
+
+// Pixel rules.
+
+// The menu window at its home position: the blue title bar and the light grey face of LOAD.
+inline bool MenuAtHome(const Shot& shot) {
+    return shot.At(106, 108) == 1 && shot.At(161, 130) == 7;
+}
+inline std::set<int> ColoursIn(const Shot& shot, int x1, int y1, int x2, int y2) {
+    std::set<int> colours;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) colours.insert(shot.At(x, y));
+    return colours;
+}
+inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
+    return n;
+}
+// The rightmost column of the region holding a pixel of that colour, or nullopt.
+inline std::optional<int> RightmostOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    std::optional<int> found;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (shot.At(x, y) == colour && (!found || x > *found)) found = x;
+    return found;
+}
+// A region of a shot, row by row, for comparing two places that must show the same thing.
+inline std::vector<int> Patch(const Shot& shot, int x1, int y1, int x2, int y2) {
+    std::vector<int> patch;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) patch.push_back(shot.At(x, y));
+    return patch;
+}
+// The 32 x 32 picture at (x, y) of a shot.
+inline PixelGrid GridAt(const Shot& shot, int x, int y) {
+    PixelGrid grid{};
+    for (int j = 0; j < GridSize; ++j)
+        for (int i = 0; i < GridSize; ++i) grid[j][i] = static_cast<std::uint8_t>(shot.At(x + i, y + j));
+    return grid;
+}
+inline PixelGrid IconBoxOf(const Shot& shot) {
+    return GridAt(shot, 591, 11);
+}
+
+// Text of n characters in the 8 x 8 font with its shadow copy one pixel right: the rightmost pixel of
+// the coloured copy lies in the last character's cell.
+inline void ExpectTextWidth(const Shot& shot, int colour, int x, int y, std::size_t n, int x2) {
+    const auto right = RightmostOf(shot, colour, x, y, x2, y + 8);
+    ASSERT_TRUE(right.has_value()) << "no text at " << x << "," << y;
+    EXPECT_GT(*right, x + 8 * static_cast<int>(n - 1)) << "at " << x << "," << y;
+    EXPECT_LE(*right, x + 8 * static_cast<int>(n)) << "at " << x << "," << y;
+}
+
+// The byte dump: where the value of file position i (1 to 766) is printed.
+inline Point DumpCell(int position) {
+    const int j = position - 1;
+    return {8 + 30 * (j % 21), 65 + 11 * (j / 21) + (position >= 127 ? 6 : 0)};
+}
+// A printed value covers its black copy and the coloured copy a pixel lower and to the right.
+inline std::vector<int> DumpPatch(const Shot& shot, int position) {
+    const Point c = DumpCell(position);
+    return Patch(shot, c.x, c.y, c.x + 24, c.y + 8);
+}
+
+// The current directory as the program reports it: "C:\TMP\KTP-TEST-1".
+inline std::string DosPath(const fs::path& dir) {
+    std::string text = "C:";
+    for (const char c : fs::canonical(dir).string())
+        text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return text;
+}
+
+// A file of the directory whose name matches without regard to case, as DOS matches.
+inline std::optional<fs::path> FindFile(const fs::path& dir, const std::string& name) {
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+    return std::nullopt;
+}
+// The files a scenario left, apart from its script and its shots.
+inline std::vector<std::string> VisibleFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto name = entry.path().filename().string();
+        if (name.front() != '.' && entry.path().extension() != ".png") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace rastrum_scenario

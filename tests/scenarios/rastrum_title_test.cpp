@@ -1,0 +1,269 @@
+// RASTRUM's title screen: the drawing, the prompt, the HELP pager and the START and middle-button exits.
+#include "rastrum_scenario.h"
+
+using namespace rastrum_scenario;
+
+namespace {
+
+// The letter of "DRUK OP LINKER MUISKNOP" (1 to 23) that the prompt has lit: its black line starts
+// under the letter at (x + 9, 396), on the dark grey work area.
+std::optional<int> LitLetter(const Shot& shot) {
+    for (int x = 1; x < 639; ++x)
+        if (shot.At(x, 397) == 0) return (x - 119 + 9) / 18 + 1;
+    return std::nullopt;
+}
+
+// The help page on the screen: which line is at the top (1, 5, 9 or 13), told by the length of that
+// line, and the colours of the four lines apart from the blue first copy and the black ground.
+struct HelpPage {
+    int firstLine = 0;
+    std::set<int> colours;
+};
+HelpPage PageOf(const Shot& shot) {
+    HelpPage page;
+    std::optional<int> last;
+    for (int y = 388; y <= 396; ++y)
+        for (int x = 60; x <= 590; ++x)
+            if (shot.At(x, y) != 0 && (!last || x > *last)) last = x;
+    const std::array<std::pair<int, int>, 4> lengths{{{1, 63}, {5, 57}, {9, 54}, {13, 28}}};
+    for (const auto& [line, chars] : lengths)
+        if (last && *last > 60 + 8 * (chars - 1) && *last <= 60 + 8 * chars) page.firstLine = line;
+    page.colours = ColoursIn(shot, 60, 388, 590, 441);
+    page.colours.erase(0);
+    page.colours.erase(1);
+    return page;
+}
+
+// Time to reach the button loop, then a press on HELP.
+std::string OpenHelp() {
+    std::ostringstream s;
+    s << EndPrompt << "move " << Help.x << " " << Help.y << "\nclick left 50\nwait 1000\n";
+    return s.str();
+}
+
+} // namespace
+
+TEST(RastrumTitle, DrawsTheTitleScreenAndThePrompt) {
+    TempDir dir;
+    auto r = RunRastrum("wait 1000\nshot title.png\n", dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot s = LoadShot(dir / "title.png");
+    // Header band, black band, work area frame.
+    EXPECT_EQ(s.At(0, 0), 2);
+    EXPECT_EQ(s.At(639, 55), 2);
+    EXPECT_EQ(s.At(5, 5), 8);
+    for (int y = 56; y <= 59; ++y) EXPECT_EQ(s.At(320, y), 0);
+    EXPECT_EQ(s.At(0, 60), 5);
+    EXPECT_EQ(s.At(639, 479), 5);
+    EXPECT_EQ(s.At(320, 470), 8);
+    // The title's bevel and its green and cyan copies.
+    EXPECT_EQ(s.At(300, 11), 7);
+    EXPECT_EQ(s.At(440, 30), 7);
+    EXPECT_EQ(s.At(190, 30), 0);
+    EXPECT_EQ(s.At(300, 45), 0);
+    EXPECT_GT(CountColour(s, 10, 200, 15, 439, 44), 0);
+    EXPECT_GT(CountColour(s, 3, 200, 15, 439, 44), 0);
+    // The five lines, each in its own colour.
+    EXPECT_GT(CountColour(s, 6, 52, 80, 580, 97), 0);
+    EXPECT_GT(CountColour(s, 5, 160, 110, 470, 127), 0);
+    EXPECT_GT(CountColour(s, 4, 135, 140, 500, 157), 0);
+    EXPECT_GT(CountColour(s, 3, 100, 170, 540, 187), 0);
+    EXPECT_GT(CountColour(s, 1, 155, 200, 480, 217), 0);
+    // The banner: white glyphs under light grey ones, inside the bevel.
+    EXPECT_EQ(s.At(300, 260), 7);
+    EXPECT_EQ(s.At(150, 270), 0);
+    EXPECT_GT(CountColour(s, 15, 151, 261, 479, 279), 0);
+    EXPECT_GT(CountColour(s, 7, 151, 261, 479, 279), 0);
+    // Sockets and the raised buttons: cyan faces, light cyan top edges, yellow labels.
+    EXPECT_EQ(s.At(100, 295), 0);
+    EXPECT_EQ(s.At(75, 320), 7);
+    EXPECT_EQ(s.At(520, 335), 7);
+    EXPECT_EQ(s.At(560, 320), 0);
+    EXPECT_EQ(s.At(81, 301), 3);
+    EXPECT_EQ(s.At(110, 305), 11);
+    EXPECT_EQ(s.At(496, 301), 3);
+    EXPECT_GT(CountColour(s, 14, 80, 300, 140, 330), 0);
+    EXPECT_GT(CountColour(s, 14, 495, 300, 555, 330), 0);
+    // The double-framed box and its line in blue.
+    EXPECT_EQ(s.At(300, 290), 0);
+    EXPECT_EQ(s.At(170, 320), 7);
+    EXPECT_EQ(s.At(300, 335), 7);
+    EXPECT_GT(CountColour(s, 1, 185, 322, 460, 331), 0);
+    // The prompt in green with one letter lit and its black line.
+    EXPECT_GT(CountColour(s, 10, 110, 380, 520, 397), 0);
+    EXPECT_TRUE(LitLetter(s).has_value());
+    EXPECT_EQ(s.At(310, 477), 0);
+}
+
+// The prompt reads the mouse once per pass, at its start: a click inside one pass goes unseen, a press
+// held over the start of a pass ends the prompt, and the lit letter and its line are put back first.
+TEST(RastrumTitle, PromptSeesAClickOnlyAtTheStartOfAPass) {
+    TempDir dir;
+    std::ostringstream calibrate;
+    calibrate << "wait 1000\n";
+    for (int i = 0; i < 80; ++i) calibrate << "shot p" << i << ".png\nwait 5\n";
+    auto r = RunRastrum(calibrate.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // A shot taken while one letter is put back and the next lit shows none.
+    std::vector<int> lit;
+    for (int i = 0; i < 80; ++i)
+        lit.push_back(LitLetter(LoadShot(dir / ("p" + std::to_string(i) + ".png"))).value_or(0));
+    // The first change of letter lies between two shots: a new pass read the mouse there.
+    int last = -1, change = -1;
+    for (int i = 0; i < 80 && change < 0; ++i) {
+        if (lit[i] == 0) continue;
+        if (last >= 0 && lit[i] != lit[last])
+            change = i;
+        else
+            last = i;
+    }
+    ASSERT_GE(change, 0) << "the prompt does not move";
+    EXPECT_EQ(lit[change], lit[last] % 23 + 1);
+    const int before = 1000 + 5 * last;
+    const int after = 1000 + 5 * change;
+
+    {
+        SCOPED_TRACE("a click inside the pass");
+        std::ostringstream s;
+        s << "wait " << after + 20 << "\nclick left 40\nwait 1000\nshot still.png\n";
+        auto run = RunRastrum(s.str(), dir.path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Shot still = LoadShot(dir / "still.png");
+        EXPECT_TRUE(LitLetter(still).has_value());
+        EXPECT_GT(CountColour(still, 10, 110, 380, 520, 397), 0);
+    }
+    {
+        SCOPED_TRACE("a press over the start of a pass");
+        std::ostringstream s;
+        s << "wait " << before << "\npress left\nwait " << after - before + 5
+          << "\nshot during.png\nrelease left\nwait 400\nshot ended.png\n";
+        auto run = RunRastrum(s.str(), dir.path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // The pass that saw the press is still running: its letter is lit.
+        EXPECT_EQ(LitLetter(LoadShot(dir / "during.png")), lit[change]);
+        const Shot ended = LoadShot(dir / "ended.png");
+        EXPECT_EQ(ColoursIn(ended, 1, 380, 638, 400), std::set<int>{8});
+        EXPECT_EQ(ColoursIn(ended, 1, 401, 638, 478), std::set<int>{8});
+    }
+}
+
+TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
+    TempDir dir;
+    std::ostringstream s;
+    s << OpenHelp() << "shot page1.png\n";
+    for (int page = 2; page <= 6; ++page) s << "click left 1\nwait 300\nshot page" << page << ".png\n";
+    s << "click right 1\nwait 300\nshot closed.png\n"
+      << "move " << Help.x << " " << Help.y << "\nclick left 50\nwait 1000\nshot again.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const Shot first = LoadShot(dir / "page1.png");
+    // The help box: black inside a bevel, the HELP button pressed with a brown label.
+    EXPECT_EQ(first.At(55, 445), 0);
+    EXPECT_EQ(first.At(300, 370), 7);
+    EXPECT_EQ(first.At(600, 400), 7);
+    EXPECT_EQ(first.At(40, 400), 0);
+    EXPECT_EQ(first.At(300, 460), 0);
+    EXPECT_GT(CountColour(first, 6, 80, 300, 140, 330), 0);
+    EXPECT_EQ(CountColour(first, 14, 80, 300, 140, 330), 0);
+
+    const std::array<int, 5> firstLines{1, 5, 9, 13, 1};
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const HelpPage shown = PageOf(LoadShot(dir / ("page" + std::to_string(page) + ".png")));
+        EXPECT_EQ(shown.firstLine, firstLines[page - 1]);
+        if (page < 5) {
+            EXPECT_EQ(shown.colours, std::set<int>{11});
+        }
+    }
+    // Line 16 is empty: the fourth page has three lines.
+    EXPECT_EQ(ColoursIn(LoadShot(dir / "page4.png"), 60, 433, 590, 441), std::set<int>{0});
+    // The fifth page comes in one new colour from 2 to 15, the same on every run.
+    const std::set<int> fresh = PageOf(LoadShot(dir / "page5.png")).colours;
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_GE(*fresh.begin(), 2);
+    EXPECT_LE(*fresh.begin(), 15);
+    EXPECT_EQ(PageOf(LoadShot(dir / "page6.png")).firstLine, 5);
+    EXPECT_EQ(PageOf(LoadShot(dir / "page6.png")).colours, fresh);
+
+    // The right button ends the pager: HELP raised again, the last page left in the box.
+    const Shot closed = LoadShot(dir / "closed.png");
+    EXPECT_GT(CountColour(closed, 14, 80, 300, 140, 330), 0);
+    EXPECT_EQ(PageOf(closed).firstLine, 5);
+    // HELP again starts at line 1 in light cyan.
+    const HelpPage again = PageOf(LoadShot(dir / "again.png"));
+    EXPECT_EQ(again.firstLine, 1);
+    EXPECT_EQ(again.colours, std::set<int>{11});
+
+    TempDir other;
+    auto rerun = RunRastrum(s.str(), other.path);
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_EQ(PageOf(LoadShot(other / "page5.png")).colours, fresh);
+}
+
+TEST(RastrumTitle, StartFramesTheIconAndShowsTheDirectory) {
+    TempDir dir;
+    auto r = RunRastrum(ToMenu() + "shot menu.png\n", dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot s = LoadShot(dir / "menu.png");
+    // A light blue frame around a black surround.
+    EXPECT_EQ(ColoursIn(s, 588, 8, 625, 8), std::set<int>{9});
+    EXPECT_EQ(ColoursIn(s, 588, 45, 625, 45), std::set<int>{9});
+    EXPECT_EQ(ColoursIn(s, 588, 8, 588, 45), std::set<int>{9});
+    EXPECT_EQ(ColoursIn(s, 625, 8, 625, 45), std::set<int>{9});
+    EXPECT_EQ(ColoursIn(s, 589, 9, 624, 44), std::set<int>{0});
+    // The directory in light cyan at (10, 40).
+    const std::string path = DosPath(dir.path);
+    ExpectTextWidth(s, 11, 10, 40, path.size(), 630);
+    // START is raised again and the menu window is drawn over the title screen.
+    EXPECT_GT(CountColour(s, 14, 495, 300, 555, 330), 0);
+    EXPECT_EQ(s.At(101, 101), 1);
+    EXPECT_TRUE(MenuAtHome(s));
+}
+
+TEST(RastrumTitle, MiddleButtonSkipsStart) {
+    TempDir dir;
+    auto r = RunRastrum(std::string(EndPrompt) + "click middle 50\nwait 500\nshot menu.png\n" +
+                            LoadName("NONE") + "shot loaded.png\n",
+                        dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot menu = LoadShot(dir / "menu.png");
+    EXPECT_EQ(menu.At(101, 101), 1); // the menu at once
+    EXPECT_EQ(ColoursIn(menu, 588, 8, 625, 45), std::set<int>{8});
+    EXPECT_EQ(CountColour(menu, 11, 10, 40, 630, 50), 0);
+    // LOAD blackens the icon surround, but no frame appears.
+    const Shot loaded = LoadShot(dir / "loaded.png");
+    EXPECT_EQ(ColoursIn(loaded, 589, 9, 624, 44), std::set<int>{0});
+    EXPECT_EQ(loaded.At(588, 8), 8);
+    EXPECT_EQ(loaded.At(625, 45), 8);
+    ExpectRefusals(r.out, 1);
+}
+
+// Presses on the edges of the buttons, and the right button, do nothing; the loop still answers after.
+TEST(RastrumTitle, ButtonEdgesAndTheRightButtonDoNothing) {
+    TempDir dir;
+    const std::array<Point, 9> edges{{{85, 315},
+                                      {135, 315},
+                                      {140, 315},
+                                      {110, 305},
+                                      {110, 325},
+                                      {500, 315},
+                                      {550, 315},
+                                      {525, 305},
+                                      {525, 325}}};
+    std::ostringstream s;
+    s << EndPrompt;
+    for (const Point& p : edges) s << "move " << p.x << " " << p.y << "\nclick left 50\nwait 700\n";
+    s << "move " << Start.x << " " << Start.y << "\nclick right 50\nwait 700\nshot untouched.png\n"
+      << "click left 50\nwait 1000\nshot started.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot untouched = LoadShot(dir / "untouched.png");
+    EXPECT_EQ(untouched.At(100, 420), 8); // no help box
+    EXPECT_EQ(untouched.At(588, 8), 8);   // no START
+    EXPECT_FALSE(MenuAtHome(untouched));  // no menu
+    EXPECT_GT(CountColour(untouched, 14, 80, 300, 140, 330), 0);
+    const Shot started = LoadShot(dir / "started.png");
+    EXPECT_EQ(started.At(588, 8), 9);
+    EXPECT_TRUE(MenuAtHome(started));
+}
