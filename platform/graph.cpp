@@ -170,10 +170,17 @@ void Bar(int x1, int y1, int x2, int y2) {
         GraphFinishCall(0);
         return;
     }
+    // The pattern is the same on every even row and on every odd row: make both once, copy them.
+    std::array<std::array<std::uint8_t, ScreenWidth>, 2> rows{};
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+        const unsigned bits = PatternRow(fillPattern, static_cast<int>(parity));
+        for (std::size_t x = 0; x < ScreenWidth; ++x)
+            rows[parity][x] = ((bits << (x & 7)) & 0x80) != 0 ? fillColour : 0;
+    }
     for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t bits = PatternRow(fillPattern, y);
-        std::uint8_t* row = videoMemory.data() + static_cast<std::size_t>(y) * ScreenWidth;
-        for (int x = left; x <= right; ++x) row[x] = ((bits << (x & 7)) & 0x80) != 0 ? fillColour : 0;
+        const std::uint8_t* from = rows[static_cast<std::size_t>(y & 1)].data();
+        std::copy(from + left, from + right + 1,
+                  videoMemory.data() + static_cast<std::size_t>(y) * ScreenWidth + left);
     }
     GraphFinishCall(static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1));
 }

@@ -5,6 +5,7 @@
 #include "graph_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -16,11 +17,6 @@ void PutWord(std::span<std::uint8_t> buffer, std::size_t offset, unsigned value)
 
 unsigned GetWord(std::span<const std::uint8_t> buffer, std::size_t offset) {
     return static_cast<unsigned>(buffer[offset]) | (static_cast<unsigned>(buffer[offset + 1]) << 8);
-}
-
-std::uint8_t ScreenAt(long long x, long long y) {
-    if (!GraphOnScreen(x, y)) return 0;
-    return GraphVideo()[static_cast<std::size_t>(y * ScreenWidth + x)];
 }
 
 std::uint8_t Combine(std::uint8_t screen, std::uint8_t picture, int mode) {
@@ -54,22 +50,31 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     const long long height = static_cast<long long>(std::max(y1, y2)) - top + 1;
     PutWord(buffer, 0, static_cast<unsigned>(width - 1));
     PutWord(buffer, 2, static_cast<unsigned>(height - 1));
-    const long long rowBytes = (width + 7) / 8;
-    // Only whole bytes that fit are written: a caller's short buffer is never overrun.
-    std::size_t out = 4;
-    for (long long r = 0; r < height && out < buffer.size(); ++r) {
-        for (int plane = 3; plane >= 0 && out < buffer.size(); --plane) {
-            for (long long j = 0; j < rowBytes && out < buffer.size(); ++j) {
-                std::uint8_t byte = 0;
-                for (long long bit = 0; bit < 8; ++bit) {
-                    const long long x = 8 * j + bit;
-                    if (x >= width) break; // bits past the right edge stay 0
-                    if ((ScreenAt(left + x, top + r) >> plane) & 1u)
-                        byte |= static_cast<std::uint8_t>(0x80u >> bit);
-                }
-                buffer[out++] = byte;
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    // Only the bytes that fit are written: a caller's short buffer is never overrun.
+    std::size_t rowStart = 4;
+    for (long long r = 0; r < height && rowStart < buffer.size(); ++r) {
+        const long long y = top + r;
+        const std::uint8_t* line =
+            y >= 0 && y < ScreenHeight ? GraphVideo().data() + y * ScreenWidth : nullptr;
+        for (std::size_t j = 0; j < rowBytes && rowStart + j < buffer.size(); ++j) {
+            std::array<std::uint8_t, 4> planes{}; // plane 3 first, as stored
+            for (long long bit = 0; bit < 8; ++bit) {
+                const long long x = 8 * static_cast<long long>(j) + bit;
+                if (x >= width) break; // bits past the right edge stay 0
+                const long long column = left + x;
+                const unsigned index =
+                    line != nullptr && column >= 0 && column < ScreenWidth ? line[column] : 0;
+                const auto mask = static_cast<std::uint8_t>(0x80u >> bit);
+                for (std::size_t p = 0; p < 4; ++p)
+                    if ((index >> (3 - p)) & 1u) planes[p] |= mask;
+            }
+            for (std::size_t p = 0; p < 4; ++p) {
+                const std::size_t at = rowStart + p * rowBytes + j;
+                if (at < buffer.size()) buffer[at] = planes[p];
             }
         }
+        rowStart += 4 * rowBytes;
     }
     // Reading sets no pixels: only the call itself is charged.
     GraphFinishCall(0);
@@ -94,16 +99,21 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
     for (long long r = 0; r < rows; ++r) {
         const std::uint8_t* planes = buffer.data() + 4 + r * 4 * rowBytes;
         std::uint8_t* row = video.data() + (y + r) * ScreenWidth + x;
-        for (long long c = 0; c < width; ++c) {
+        for (long long c = 0; c < width; c += 8) {
             const std::size_t byte = static_cast<std::size_t>(c / 8);
-            const unsigned mask = 0x80u >> (c % 8);
-            std::uint8_t index = 0;
-            for (int plane = 3; plane >= 0; --plane) {
-                if (planes[static_cast<std::size_t>(3 - plane) * static_cast<std::size_t>(rowBytes) + byte] &
-                    mask)
-                    index |= static_cast<std::uint8_t>(1u << plane);
+            const std::size_t stride = static_cast<std::size_t>(rowBytes);
+            const unsigned p3 = planes[byte];
+            const unsigned p2 = planes[stride + byte];
+            const unsigned p1 = planes[2 * stride + byte];
+            const unsigned p0 = planes[3 * stride + byte];
+            const long long bits = std::min(8LL, width - c); // bits past the region's right edge are ignored
+            for (long long bit = 0; bit < bits; ++bit) {
+                const unsigned shift = static_cast<unsigned>(7 - bit);
+                const auto index =
+                    static_cast<std::uint8_t>(((p3 >> shift) & 1u) << 3 | ((p2 >> shift) & 1u) << 2 |
+                                              ((p1 >> shift) & 1u) << 1 | ((p0 >> shift) & 1u));
+                row[c + bit] = Combine(row[c + bit], index, mode);
             }
-            row[c] = Combine(row[c], index, mode);
         }
     }
     GraphFinishCall(std::max(rows, 0LL) * width);

@@ -5,6 +5,7 @@
 #include "graph_internal.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -19,18 +20,21 @@ std::int64_t DrawBitmapText(long long x, long long y, std::string_view text, std
     std::int64_t set = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long long left = x + static_cast<long long>(i) * cell;
+        if (left >= ScreenWidth) break; // the rest of the text lies past the right edge
         const BitmapGlyph& glyph = DefaultFontGlyph(static_cast<unsigned char>(text[i]));
         if (!glyph.present || !GraphOnScreen(left, y) || !GraphOnScreen(left + cell - 1, y + cell - 1))
             continue;
-        for (long long r = 0; r < cell; ++r) {
-            const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(r / textSize)];
-            if (bits == 0) continue;
-            std::uint8_t* row = video.data() + (y + r) * ScreenWidth + left;
-            for (long long c = 0; c < cell; ++c) {
-                if ((bits << (c / textSize)) & 0x80) {
-                    row[c] = colour;
-                    ++set;
-                }
+        // Each set font pixel becomes a size x size block.
+        for (long long r = 0; r < 8; ++r) {
+            unsigned bits = glyph.rows[static_cast<std::size_t>(r)];
+            std::uint8_t* line = video.data() + (y + r * textSize) * ScreenWidth + left;
+            while (bits != 0) {
+                const int c = std::countl_zero(static_cast<std::uint8_t>(bits));
+                bits &= ~(0x80u >> c);
+                std::uint8_t* block = line + c * textSize;
+                for (long long dy = 0; dy < textSize; ++dy, block += ScreenWidth)
+                    for (long long dx = 0; dx < textSize; ++dx) block[dx] = colour;
+                set += static_cast<std::int64_t>(textSize) * textSize;
             }
         }
     }
