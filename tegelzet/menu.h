@@ -12,7 +12,7 @@ struct ScreenPoint {
 
 struct MenuButton {
     std::string_view label;
-    int x1, y1, x2, y2;  // hit rectangle relative to the origin; the drawn button is 5 pixels larger
+    int x1, y1, x2, y2; // hit rectangle relative to the origin; the drawn button is 5 pixels larger
     std::uint8_t command;
 };
 
@@ -22,10 +22,10 @@ struct MoveLimits {
 };
 
 struct MenuConfig {
-    ScreenPoint* origin = nullptr;  // the program's MenuOrigin
+    ScreenPoint* origin = nullptr; // the program's MenuOrigin
     std::string_view title = "HOOFDMENU";
     std::span<const MenuButton> buttons;
-    std::string_view hint;  // empty: no hint is shown
+    std::string_view hint; // empty: no hint is shown
     int hintColour = 0;
     void (*showHint)(std::string_view text, int colour) = nullptr;
     void (*runCommand)(std::uint8_t command) = nullptr;

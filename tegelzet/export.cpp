@@ -1,0 +1,168 @@
+#include "formats/icon.h"
+#include "kit/mouse_interface.h"
+#include "kit/text_entry.h"
+#include "kit/widgets.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "tegelzet/tegelzet.h"
+
+#include <vector>
+
+namespace tegelzet {
+
+struct TileRectangle {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+TileRectangle PickedTile;
+
+namespace {
+
+// Column c, row r of a gallery page: exactly the 32 x 32 picture of the tile there.
+TileRectangle TileGrid(int column, int row) {
+    return {4 + 40 * column, 4 + 40 * row, 35 + 40 * column, 35 + 40 * row};
+}
+
+// Strict on all sides: the active area of a tile is its inner 30 x 30 pixels.
+bool Inside(const TileRectangle& tile, const MouseState& mouse) {
+    return tile.x1 < mouse.x && mouse.x < tile.x2 && tile.y1 < mouse.y && mouse.y < tile.y2;
+}
+
+// A gallery tile is known by its dark grey frame: its top-left and bottom-right corner pixels.
+bool TileFrameThere(const TileRectangle& tile) {
+    return GetPixel(tile.x1 - 2, tile.y1 - 2) == 8 && GetPixel(tile.x2 + 2, tile.y2 + 2) == 8;
+}
+
+void MarkTile(const TileRectangle& tile) {
+    SetColor(15);
+    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    SetColor(7);
+    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
+    SetColor(8);
+    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+}
+
+void UnmarkTile(const TileRectangle& tile) {
+    SetColor(8);
+    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    SetColor(0);
+    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
+    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+}
+
+// The box is removed again before the tile's pixels are read, so a tile under it exports whole.
+void NameBox() {
+    ShowStatus("TYPE EEN FILENAAM IN VAN MAXIMAAL 8 LETTERS(TEKENS)", 10);
+    std::vector<std::uint8_t> under = SaveRegion(242, 362, 397, 397);
+    FillBlock(242, 362, 397, 397, 4);
+    FillBlock(250, 370, 389, 390, 0);
+    SetColor(12);
+    Line(245, 365, 393, 365);
+    Line(393, 365, 393, 394);
+    SetColor(0);
+    Line(245, 365, 245, 394);
+    Line(245, 394, 393, 394);
+    TextEntry(TextField{&IconName, 8, 257, 375, 385, 257, 375, 385, 383});
+    PutImage(242, 362, under, NormalPut);
+}
+
+// Files are always written into the current directory, so a typed name must not hold a separator, a
+// drive colon, a wildcard or any other character that a DOS file name cannot hold.
+bool IsPlainFileName(std::string_view name) {
+    for (const char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// The answer of the directory dialog to a path it refuses.
+void RefusalTone() {
+    Sound(500);
+    Delay(500);
+    NoSound();
+}
+
+void WriteByte(DosFile& file, std::uint8_t value, const std::string& name) {
+    const std::uint8_t one[1] = {value};
+    if (const int error = DosBlockWrite(file, one); error != 0) RunError(error, DosHostReason(), name);
+}
+
+// Each byte is a write of its own; the 10 ms after each pixel byte paces the progress bar over 5.12 s.
+void WriteIconFile() {
+    ShowStatus("", 0);
+    SetColor(7);
+    Rectangle(0, 450, 515, 460);
+    PixelGrid pixels{};
+    for (int row = 0; row < GridSize; ++row)
+        for (int column = 0; column < GridSize; ++column)
+            pixels[row][column] =
+                static_cast<std::uint8_t>(GetPixel(PickedTile.x1 + column, PickedTile.y1 + row));
+    const std::array<std::uint8_t, IconFileBytes> icon = EncodeIcon(pixels);
+
+    const std::string name = IconName + ".ico";
+    DosFile file;
+    // A name the file system refuses is the user's mistake, not the machine's: the program goes on.
+    if (!IsPlainFileName(IconName) || DosCreate(name, file) != 0) {
+        FillBlock(0, 450, 515, 460, 0);
+        RefusalTone();
+        return;
+    }
+    int progressX = 2;
+    for (std::size_t i = 0; i < icon.size(); ++i) {
+        WriteByte(file, icon[i], name);
+        if (IconSectionOf(static_cast<int>(i) + 1) != IconSection::Pixels) continue;
+        SetColor(1);
+        Line(progressX, 452, progressX, 458);
+        ++progressX;
+        Delay(10);
+    }
+    if (const int error = DosClose(file); error != 0) RunError(error, DosHostReason(), name);
+    FillBlock(0, 450, 515, 460, 0);
+}
+
+void ExportTile(const TileRectangle& tile) {
+    MarkTile(tile);
+    NameBox();
+    if (!IconName.empty()) WriteIconFile();
+    UnmarkTile(tile);
+}
+
+} // namespace
+
+// Works from whatever the screen shows: any position whose two frame corners are dark grey is a tile.
+// The cursor stays hidden from the hit until the menu shows it again.
+void ExportIcon() {
+    if (FileCount == 0) return;
+    ShowStatus("KIES EEN TEKENING UIT OM TE SAVEN NAAR EEN WINDOW ICON", 9);
+    PickedTile = {0, 0, 0, 0};
+    MouseSetXRange(5, 630);
+    MouseSetYRange(5, 430);
+    MouseSetPosition(320, 100);
+    MouseSetCursorShape();
+    MouseShow();
+    for (;;) {
+        MouseRead(Mouse);
+        if (Mouse.left) {
+            for (int row = 0; row < 11; ++row) {
+                for (int column = 0; column < 16; ++column) {
+                    const TileRectangle tile = TileGrid(column, row);
+                    if (!Inside(tile, Mouse)) continue;
+                    PickedTile = tile;
+                    MouseHide();
+                    if (TileFrameThere(tile)) {
+                        ExportTile(tile);
+                        return;
+                    }
+                }
+            }
+        }
+        MouseShow();
+        if (Mouse.right) {
+            MouseHide();
+            return;
+        }
+    }
+}
+
+} // namespace tegelzet

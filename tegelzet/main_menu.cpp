@@ -1,0 +1,69 @@
+#include "tegelzet/directory_dialog.h"
+#include "tegelzet/exit.h"
+#include "tegelzet/tegelzet.h"
+
+namespace tegelzet {
+
+namespace {
+
+constexpr std::array<MenuButton, 6> MenuButtons{{
+    {"VIEW", 110, 125, 160, 145, 1},
+    {"SAVE", 175, 125, 225, 145, 2},
+    {"CHDIR", 110, 160, 160, 180, 3},
+    {"INFO", 175, 160, 225, 180, 4},
+    {"MOVE", 110, 195, 160, 215, 5},
+    {"EXIT", 175, 195, 225, 215, 6},
+}};
+
+void RunCommand(std::uint8_t command) {
+    switch (command) {
+    case 1:
+        ImageGallery();
+        break;
+    case 2:
+        ExportIcon();
+        break;
+    case 3:
+        DirectoryDialog();
+        break;
+    case 4:
+        InfoScreen();
+        break;
+    case 5:
+        MoveMenu();
+        break;
+    case 6:
+        ExitProgram();
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void MainMenu() {
+    MenuConfig menu;
+    menu.origin = &MenuOrigin;
+    menu.buttons = MenuButtons;
+    menu.hint = "MAAK EEN KEUS UIT HET MENU";
+    menu.hintColour = 13;
+    menu.showHint = ShowStatus;
+    menu.runCommand = RunCommand;
+    RunMenu(menu);
+}
+
+void MoveMenu() {
+    MoveMenuWithin(MenuOrigin, MoveLimits{});
+}
+
+void ExitProgram() {
+    ExitProgramTo(FullStartDirectory);
+}
+
+void DirectoryDialog() {
+    DirectoryDialogConfig dialog;
+    dialog.pathPrefix = &PathPrefix;
+    RunDirectoryDialog(dialog);
+}
+
+} // namespace tegelzet

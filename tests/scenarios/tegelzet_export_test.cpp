@@ -1,0 +1,259 @@
+// TEGELZET's SAVE: picking a tile, the name box, the icon file and its progress bar, and the names the
+// file system refuses.
+#include "tegelzet_scenario.h"
+
+#include <iomanip>
+
+using namespace tegelzet_scenario;
+
+namespace {
+
+// VIEW, then back to the menu with the tiles on the screen, then SAVE.
+const std::string ViewThenSave =
+    std::string(StartUp) + Choose(View) + "wait 3000\nclick right 50\nwait 500\n" + Choose(Save);
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() != ".png" && entry.path().extension() != ".replay")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool NameBoxShown(const Shot& s) {
+    return s.At(243, 363) == 4 && s.At(300, 380) == 0;
+}
+
+bool RefusalToneSounded(const std::string& out) {
+    auto events = Events(out);
+    for (std::size_t i = 0; i + 1 < events.size(); ++i)
+        if (events[i].what == "tone" && events[i].value == 500 && events[i + 1].what == "silence" &&
+            events[i + 1].time - events[i].time == 500)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(TegelzetExport, SaveATileAsAnIconFile) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    const std::string script = ViewThenSave + "wait 300\nscreen pick.png\nshot pick_memory.png\n"
+                                              "move 20 20\nclick left 50\nwait 300\nshot name.png\n"
+                                              "type abcd\nwait 2000\nshot typed.png\nkey enter\n"
+                                              "wait 2700\nshot progress1.png\nwait 1000\nshot progress2.png\n"
+                                              "wait 5000\nshot done.png\nscreen done_screen.png\n";
+    auto result = RunTegelzet(script, dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+
+    // Picking: the hint in light blue, the hand cursor at (320, 100).
+    Shot pickMemory = LoadShot(dir / "pick_memory.png");
+    EXPECT_GT(CountColour(pickMemory, 9, 0, 461, 639, 479), 30);
+    EXPECT_TRUE(ShowsHand(LoadShot(dir / "pick.png"), pickMemory, 320, 100));
+
+    // The mark over the frame, the name box and its hint.
+    Shot name = LoadShot(dir / "name.png");
+    EXPECT_EQ(name.At(2, 20), 15);
+    EXPECT_EQ(name.At(1, 20), 7);
+    EXPECT_EQ(name.At(0, 20), 8);
+    EXPECT_EQ(name.At(37, 20), 15);
+    EXPECT_TRUE(NameBoxShown(name));
+    EXPECT_EQ(name.At(393, 380), 12);
+    EXPECT_EQ(name.At(245, 380), 0);
+    EXPECT_GT(CountColour(name, 10, 0, 461, 639, 479), 30);
+    // Typed in capitals, light green, from x = 257.
+    Shot typed = LoadShot(dir / "typed.png");
+    EXPECT_GT(CountColour(typed, 10, 257, 375, 288, 383), 20);
+    EXPECT_EQ(CountColour(typed, 10, 289, 375, 385, 383), 0);
+
+    // The progress bar: a light grey frame, one blue line per pixel byte from x = 2; the status line is
+    // empty meanwhile and the name box is gone.
+    Shot p1 = LoadShot(dir / "progress1.png"), p2 = LoadShot(dir / "progress2.png");
+    EXPECT_EQ(p1.At(0, 455), 7);
+    EXPECT_EQ(p1.At(515, 455), 7);
+    EXPECT_EQ(p1.At(300, 450), 7);
+    EXPECT_EQ(p1.At(300, 460), 7);
+    EXPECT_EQ(CountColour(p1, 0, 0, 461, 639, 479), 640 * 19);
+    EXPECT_FALSE(NameBoxShown(p1));
+    auto blueRun = [](const Shot& s) {
+        int x = 2;
+        while (x <= 513 && s.At(x, 452) == 1 && s.At(x, 458) == 1) ++x;
+        return x - 2;
+    };
+    const int n1 = blueRun(p1), n2 = blueRun(p2);
+    EXPECT_GT(n1, 0);
+    EXPECT_LT(n1, 512);
+    EXPECT_EQ(CountColour(p1, 1, 2, 452, 513, 458), 7 * n1); // nothing blue beyond the run
+    EXPECT_EQ(CountColour(p1, 1, 0, 451, 515, 451), 0);
+    EXPECT_NEAR(n2 - n1, 100, 5); // one line per 10 ms
+
+    // Done: the file, the bar erased, the tile unmarked, the hand cursor in the menu.
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCD.ico", "PIC.KTP"}));
+    EXPECT_EQ(testing_support::ReadBytes(dir / "ABCD.ico"), IconBytes(Diagonals()));
+    Shot done = LoadShot(dir / "done.png");
+    EXPECT_EQ(CountColour(done, 0, 0, 450, 515, 460), 516 * 11);
+    EXPECT_EQ(done.At(2, 20), 8);
+    EXPECT_EQ(done.At(1, 20), 0);
+    EXPECT_EQ(done.At(0, 20), 0);
+    EXPECT_TRUE(GridAt(done, 4, 4) == Diagonals());
+    EXPECT_EQ(done.At(120, 108), 1);
+    EXPECT_TRUE(ShowsHand(LoadShot(dir / "done_screen.png"), done, 165, 165));
+}
+
+// Row 9, columns 6 to 9 lie under the name box, which is gone before the pixels are read.
+TEST(TegelzetExport, TileUnderTheNameBox) {
+    TempDir dir;
+    for (int i = 0; i < 154; ++i) {
+        std::ostringstream file;
+        file << "T" << std::setw(3) << std::setfill('0') << i << ".KTP";
+        WriteKtp(dir / file.str(), Diagonals(7));
+    }
+    auto result = RunTegelzet(std::string(StartUp) + Choose(View) + "wait 15000\nclick right 50\nwait 500\n" +
+                                  Choose(Save) +
+                                  "move 300 380\nclick left 50\nwait 300\nshot name.png\n"
+                                  "type box\nkey enter\nwait 8000\nshot done.png\n",
+                              dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(NameBoxShown(LoadShot(dir / "name.png")));
+    ASSERT_TRUE(fs::exists(dir / "BOX.ico"));
+    EXPECT_EQ(testing_support::ReadBytes(dir / "BOX.ico"), IconBytes(Diagonals(7)));
+    Shot done = LoadShot(dir / "done.png");
+    EXPECT_TRUE(GridAt(done, 284, 364) == Diagonals(7)); // the box put the tile back
+    EXPECT_EQ(done.At(282, 362), 8);
+}
+
+// Clicks that are no hit leave SAVE polling: a tile's outermost pixel rows and columns (tile 17, at
+// (44, 44) to (75, 75), since the cursor cannot reach the screen's outer 5 pixels), and positions where
+// no tile was drawn. The right button then ends the command without a file.
+TEST(TegelzetExport, ClicksThatPickNothing) {
+    TempDir dir;
+    for (int i = 0; i < 18; ++i) WriteKtp(dir / ("P" + std::to_string(i) + ".KTP"), Diagonals());
+    std::string script = ViewThenSave;
+    const Point misses[] = {{44, 60}, {75, 60}, {60, 44}, {60, 75}, {140, 60}, {60, 100}, {40, 60}};
+    for (std::size_t i = 0; i < std::size(misses); ++i)
+        script += "move " + std::to_string(misses[i].x) + " " + std::to_string(misses[i].y) +
+                  "\nclick left 50\nwait 300\nshot miss" + std::to_string(i) + ".png\n";
+    script += "click right 50\nwait 1000\nshot menu.png\n";
+    auto result = RunTegelzet(script, dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (std::size_t i = 0; i < std::size(misses); ++i) {
+        Shot s = LoadShot(dir / ("miss" + std::to_string(i) + ".png"));
+        EXPECT_FALSE(NameBoxShown(s)) << misses[i].x << "," << misses[i].y;
+        EXPECT_EQ(s.At(42, 60), 8) << i; // not marked
+        EXPECT_GT(CountColour(s, 9, 0, 461, 639, 479), 30) << i;
+    }
+    EXPECT_EQ(FilesIn(dir.path).size(), 18u);
+    EXPECT_EQ(LoadShot(dir / "menu.png").At(120, 108), 1);
+}
+
+TEST(TegelzetExport, EmptyNameWritesNothing) {
+    for (const char* keys : {"key enter\n", "type ab\nkey backspace\nkey enter\n"}) {
+        TempDir dir;
+        WriteKtp(dir / "PIC.KTP", Diagonals());
+        auto result = RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\n" + keys +
+                                      "wait 2000\nshot s.png\n",
+                                  dir.path);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"PIC.KTP"}) << keys;
+        Shot s = LoadShot(dir / "s.png");
+        EXPECT_EQ(s.At(2, 20), 8) << keys;
+        EXPECT_EQ(s.At(1, 20), 0) << keys;
+        EXPECT_FALSE(NameBoxShown(s)) << keys;
+        EXPECT_EQ(CountColour(s, 7, 0, 450, 515, 460), 0) << keys; // no progress bar
+        EXPECT_EQ(s.At(120, 108), 1) << keys;
+    }
+}
+
+// Saving again under the same name replaces the file.
+TEST(TegelzetExport, SavingTwiceUnderOneName) {
+    TempDir dir;
+    WriteKtp(dir / "ONE.KTP", Diagonals(1));
+    WriteKtp(dir / "TWO.KTP", Diagonals(2));
+    auto saveAs = [](Point tile, const char* name) {
+        return Choose(Save) + "move " + std::to_string(tile.x) + " " + std::to_string(tile.y) +
+               "\nclick left 50\nwait 300\ntype " + name + "\nkey enter\nwait 8000\n";
+    };
+    auto result = RunTegelzet(std::string(StartUp) + Choose(View) +
+                                  "wait 3000\nshot tiles.png\nclick right 50\nwait 500\n" +
+                                  saveAs({20, 20}, "same") + saveAs({60, 20}, "Same"),
+                              dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Shot tiles = LoadShot(dir / "tiles.png");
+    const PixelGrid second = GridAt(tiles, 44, 4);
+    ASSERT_TRUE(second == Diagonals(1) || second == Diagonals(2));
+    EXPECT_NE(GridAt(tiles, 4, 4), second);
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ONE.KTP", "SAME.ico", "TWO.KTP"}));
+    EXPECT_EQ(testing_support::ReadBytes(dir / "SAME.ico"), IconBytes(second));
+}
+
+// SAVE does nothing, not even its hint or the hand cursor, until a VIEW has found a picture.
+TEST(TegelzetExport, SaveBeforeAnyPictureDoesNothing) {
+    for (bool emptyView : {false, true}) {
+        TempDir dir;
+        std::string script = std::string(StartUp);
+        if (emptyView) script += Choose(View) + "wait 1500\nclick right 50\nwait 500\n";
+        script += Choose(Save) + "shot s.png\nscreen screen.png\n";
+        auto result = RunTegelzet(script, dir.path);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Shot s = LoadShot(dir / "s.png");
+        EXPECT_EQ(s.At(120, 108), 1) << emptyView; // the menu at once
+        EXPECT_EQ(CountColour(s, 9, 0, 461, 639, 479), 0) << emptyView;
+        EXPECT_GT(CountColour(s, 13, 0, 461, 639, 479), 30) << emptyView;
+        EXPECT_FALSE(ShowsHand(LoadShot(dir / "screen.png"), s, 165, 165)) << emptyView;
+    }
+}
+
+// A name the file system refuses, or a file that cannot be created, is answered with the refusal
+// tone; no file is written, the tile is unmarked and the program goes on. Files are always written
+// into the current directory, so a name holding a path or a drive never reaches another directory.
+TEST(TegelzetExport, RefusedNamesSoundTheToneAndWriteNothing) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"star", "type a*b\n"},         {"question mark", "type a?b\n"},
+        {"colon", "type c:x\n"},        {"backslash", "type ..\\x\n"},
+        {"slash", "type ../x\n"},       {"less than", "type a<b\n"},
+        {"greater than", "type a>b\n"}, {"bar", "type a|b\n"},
+        {"quote", "type a\"b\n"},       {"escape", "type a\nkey escape\n"},
+        {"extended key", "key f1\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path start = dir / "WORK";
+        fs::create_directories(start);
+        WriteKtp(start / "PIC.KTP", Diagonals());
+        auto result = RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\n" + c.keys +
+                                      "key enter\nwait 3000\nshot s.png\n" + Choose(View) + "wait 1000\n",
+                                  start);
+        ASSERT_EQ(result.exitCode, 0) << c.what << result.err;
+        EXPECT_TRUE(result.err.empty()) << c.what << result.err;
+        EXPECT_TRUE(RefusalToneSounded(result.out)) << c.what << result.out;
+        EXPECT_EQ(FilesIn(start), std::vector<std::string>{"PIC.KTP"}) << c.what;
+        EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"WORK"}) << c.what;
+        Shot s = LoadShot(start / "s.png");
+        EXPECT_EQ(s.At(2, 20), 8) << c.what;
+        EXPECT_EQ(s.At(1, 20), 0) << c.what;
+        EXPECT_EQ(CountColour(s, 7, 0, 450, 515, 460), 0) << c.what;
+        EXPECT_EQ(s.At(120, 108), 1) << c.what;
+    }
+}
+
+TEST(TegelzetExport, ADirectoryOfThatNameIsRefused) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    fs::create_directory(dir / "ABCD.ICO");
+    auto result =
+        RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\ntype abcd\nkey enter\nwait 3000\n" +
+                        "shot s.png\n",
+                    dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(RefusalToneSounded(result.out)) << result.out;
+    EXPECT_TRUE(fs::is_directory(dir / "ABCD.ICO"));
+    EXPECT_TRUE(fs::is_empty(dir / "ABCD.ICO"));
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCD.ICO", "PIC.KTP"}));
+    EXPECT_EQ(LoadShot(dir / "s.png").At(120, 108), 1);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// What the TEGELZET scenarios share: running a script, the menu's button centres, picture fixtures,
+// the events of the replay output and the pixel rules of the screens.
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tegelzet_scenario {
+
+namespace fs = std::filesystem;
+using testing_support::LoadShot;
+using testing_support::ProcessResult;
+using testing_support::Shot;
+using testing_support::TempDir;
+
+// REPLAY_PATH is defined for the scenario executable, so the run is spelled out here.
+inline ProcessResult RunTegelzet(const std::string& script, const fs::path& cwd,
+                                 const std::vector<std::string>& options = {}) {
+    const fs::path scriptFile = cwd / ".tegelzet.replay";
+    testing_support::WriteText(scriptFile, script);
+    std::vector<std::string> argv{REPLAY_PATH, "tegelzet", scriptFile.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return testing_support::RunProcess(argv, cwd);
+}
+
+// The menu's buttons at home position, as the centre of their hit rectangles.
+struct Point {
+    int x, y;
+};
+inline constexpr Point View{135, 135}, Save{200, 135}, Chdir{135, 170}, Info{200, 170}, Move{135, 205},
+    Exit{200, 205};
+
+// The menu is waiting by then at the start of a run.
+inline constexpr const char* StartUp = "wait 1000\n";
+
+// Choose a button of a menu whose origin is (ox, oy); the command has begun when this returns.
+inline std::string Choose(Point button, int ox = 0, int oy = 0) {
+    std::ostringstream s;
+    s << "move " << button.x + ox << " " << button.y + oy << "\nclick left 50\nwait 1000\n";
+    return s.str();
+}
+
+// One event line of the replay output: "T tone HZ", "T silence", "T exit N".
+struct Event {
+    long long time = 0;
+    std::string what;
+    long long value = 0;
+};
+inline std::vector<Event> Events(const std::string& out) {
+    std::vector<Event> events;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        Event event;
+        if (!(words >> event.time >> event.what)) continue;
+        if (event.what != "tone" && event.what != "silence" && event.what != "exit") continue;
+        words >> event.value;
+        events.push_back(event);
+    }
+    return events;
+}
+inline std::vector<Event> Tones(const std::string& out) {
+    std::vector<Event> tones;
+    for (const Event& event : Events(out))
+        if (event.what == "tone") tones.push_back(event);
+    return tones;
+}
+
+// Pictures.
+inline PixelGrid Diagonals(int shift = 0) {
+    PixelGrid grid{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) grid[y][x] = static_cast<std::uint8_t>((x + 2 * y + shift) % 16);
+    return grid;
+}
+inline void WriteKtp(const fs::path& file, const PixelGrid& grid) {
+    testing_support::WriteBytes(file, PackImageFile(grid));
+}
+inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
+    const auto icon = EncodeIcon(grid);
+    return {icon.begin(), icon.end()};
+}
+
+// The screens' background: fill pattern 9 in dark grey from the screen origin.
+inline int Pattern9(int x, int y) {
+    const int bits = (y % 2 == 0) ? 0xCC : 0x33;
+    return (bits >> (7 - x % 8)) & 1 ? 8 : 0;
+}
+
+inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
+    return n;
+}
+
+// The smallest rectangle that holds every pixel of a colour in a region.
+struct Box {
+    int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+};
+inline Box BoxOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    Box box;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (shot.At(x, y) == colour) {
+                box.x1 = std::min(box.x1, x), box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
+            }
+    return box;
+}
+
+// The 32 x 32 picture at (x, y) of a shot.
+inline PixelGrid GridAt(const Shot& shot, int x, int y) {
+    PixelGrid grid{};
+    for (int j = 0; j < GridSize; ++j)
+        for (int i = 0; i < GridSize; ++i) grid[j][i] = static_cast<std::uint8_t>(shot.At(x + i, y + j));
+    return grid;
+}
+
+// The hand cursor: screen mask rows, then cursor mask rows; hot spot column 1, row 0.
+inline constexpr std::array<std::uint16_t, 32> Hand{
+    0xF3FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE07F, 0xC00F, 0x8001, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x8000, 0xC001, 0xE001, 0x0000, 0x0C00, 0x0C00, 0x0C00, 0x0C00, 0x0C00,
+    0x0D80, 0x2DB0, 0x6DB6, 0x6DB6, 0x6DB6, 0x7FFE, 0x7FFE, 0x3FFE, 0x1FFC, 0x0000};
+
+// Whether a screen shows the hand with its hot spot at (x, y) over the video memory of a shot.
+inline bool ShowsHand(const Shot& screen, const Shot& memory, int x, int y) {
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column) {
+            const int sx = x - 1 + column, sy = y + row;
+            if (sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+            const int bit = 15 - column;
+            const int screenMask = (Hand[row] >> bit) & 1 ? 15 : 0;
+            const int cursorMask = (Hand[16 + row] >> bit) & 1 ? 15 : 0;
+            if (screen.At(sx, sy) != ((memory.At(sx, sy) & screenMask) ^ cursorMask)) return false;
+        }
+    return true;
+}
+
+inline bool SameImage(const Shot& a, const Shot& b) {
+    return a.index == b.index;
+}
+
+inline bool SameRegion(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+} // namespace tegelzet_scenario
