@@ -380,6 +380,9 @@ int DosCreate(std::string_view path, DosFile& file) {
     std::string hostDir, name;
     if (const int error = ResolveFile(path, hostDir, name); error != 0) return error;
     if (name == "." || name == "..") return Refuse(DosAccessDenied, "not a file name");
+    // DOS cannot hold a wildcard in a name; a file so named would only confuse later searches.
+    if (name.find_first_of("*?") != std::string::npos)
+        return Refuse(DosPathNotFound, "wildcard in a file name");
     // An existing file of that name in another case is replaced under its own name.
     std::string target = ChildPath(hostDir, name);
     struct stat existing {};
