@@ -102,9 +102,10 @@ struct ParseState {
 
 bool ParseNumber(ParseState& s, std::string_view word, long long low, long long high, long long& value) {
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size())
+    const bool whole = end == word.data() + word.size();
+    if ((ec != std::errc{} && ec != std::errc::result_out_of_range) || !whole)
         return s.Fail("\"" + std::string(word) + "\" is not a whole number");
-    if (value < low || value > high)
+    if (ec == std::errc::result_out_of_range || value < low || value > high)
         return s.Fail(std::string(word) + " is out of range " + std::to_string(low) + " to " +
                       std::to_string(high));
     return true;
@@ -282,7 +283,11 @@ void ReplaySetUp(const ReplayOptions& options) {
     ClockReset();
     toneHz = 0;
     baseUs = ClockNowUs();
+    // A fresh machine has no user yet: a script loaded for an earlier run must not replay into this one.
+    events.clear();
     nextEvent = 0;
+    scriptEndUs = 0;
+    scriptLoaded = false;
     RecomputeNextDue();
 }
 

@@ -15,6 +15,7 @@ struct ReplayOptions {
 // Parses a script; on a bad line returns "line N: what is wrong" and loads nothing.
 std::optional<std::string> ReplayLoadScript(std::string_view script);
 // Installs the machine (mouse driver vector, VGA) and resets the virtual clock to 0.
+// Also forgets any script loaded before, so a run's script is loaded after it.
 void ReplaySetUp(const ReplayOptions& options);
 // The script time at which the script runs out; the program is stopped there with exit code 0.
 std::int64_t ReplayScriptEndUs();

@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replay: cannot read %s\n", positional[1].c_str());
         return ReplayFault;
     }
+    ReplaySetUp(options);
     if (const auto error = ReplayLoadScript(*script)) {
         std::fprintf(stderr, "replay: %s: %s\n", positional[1].c_str(), error->c_str());
         return ReplayFault;
     }
-    ReplaySetUp(options);
     program->entry();
 }
