@@ -320,7 +320,8 @@ TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
     };
     const std::vector<Case> cases = {
         {"SUB.KTP", DosAccessDenied},   {"PIPE.KTP", DosAccessDenied},  {"MISSING\\X.ICO", DosPathNotFound},
-        {"D:\\X.ICO", DosPathNotFound}, {"SUB.KTP\\", DosPathNotFound},
+        {"D:\\X.ICO", DosPathNotFound}, {"SUB.KTP\\", DosPathNotFound}, {"*.ICO", DosPathNotFound},
+        {"A?.KTP", DosPathNotFound},    {".", DosAccessDenied},
     };
     const std::vector<std::string> before = Listing(dir.path);
     for (const Case& c : cases) {
