@@ -99,10 +99,7 @@ int RegisterBGIdriver() {
 }
 
 void InitGraph(int& driver, int& mode, std::string_view /*pathToDriver*/) {
-    if (!adapterPresent) {
-        driver = -2; // the library's "no graphics hardware detected"
-        return;
-    }
+    if (!adapterPresent) return; // the first drawing call reports it
     driver = VGA;
     mode = VGAHi;
     graphicsActive = true;

@@ -40,7 +40,7 @@ int Wrapped(int y, std::string_view text, int size, int colour) {
     for (std::size_t at = 0; at < text.size(); at += perRow) {
         SetColor(colour);
         OutTextXY(4, y, text.substr(at, perRow));
-        y += advance + 2;
+        y += advance + 2 * size;
     }
     return y;
 }
