@@ -100,11 +100,19 @@ struct ParseState {
     }
 };
 
+// Appends rather than prepends: GCC 12 warns wrongly about "literal" + std::string at -O3.
+std::string Quoted(std::string_view word) {
+    std::string quoted(1, '"');
+    quoted.append(word);
+    quoted += '"';
+    return quoted;
+}
+
 bool ParseNumber(ParseState& s, std::string_view word, long long low, long long high, long long& value) {
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     const bool whole = end == word.data() + word.size();
     if ((ec != std::errc{} && ec != std::errc::result_out_of_range) || !whole)
-        return s.Fail("\"" + std::string(word) + "\" is not a whole number");
+        return s.Fail(Quoted(word) + " is not a whole number");
     if (ec == std::errc::result_out_of_range || value < low || value > high)
         return s.Fail(std::string(word) + " is out of range " + std::to_string(low) + " to " +
                       std::to_string(high));
@@ -120,7 +128,7 @@ bool ParseButton(ParseState& s, std::string_view word, int& bit) {
     else if (word == "middle")
         bit = 4;
     else
-        return s.Fail("unknown button \"" + std::string(word) + "\" (left, middle, right)");
+        return s.Fail("unknown button " + Quoted(word) + " (left, middle, right)");
     return true;
 }
 
@@ -183,7 +191,7 @@ bool ParseCommand(ParseState& s, std::string_view line) {
             s.Add(key.kind, key.code);
             return true;
         }
-        return s.Fail("unknown key \"" + std::string(words[1]) + "\"");
+        return s.Fail("unknown key " + Quoted(words[1]));
     } else if (command == "shot" || command == "screen") {
         const std::string_view file =
             Trim(content.substr(command.size(), content.find('#') - command.size()));
@@ -194,7 +202,7 @@ bool ParseCommand(ParseState& s, std::string_view line) {
         s.Add(command == "shot" ? EventKind::Shot : EventKind::Screen, 0, 0,
               ec ? std::string(file) : path.string());
     } else {
-        return s.Fail("unknown command \"" + std::string(command) + "\"");
+        return s.Fail("unknown command " + Quoted(command));
     }
     return true;
 }
