@@ -1,5 +1,6 @@
 #include "image_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -33,14 +34,22 @@ std::vector<std::uint8_t> PackImageBuffer(std::span<const std::uint8_t> pixels, 
     std::vector<std::uint8_t> bytes(6 + static_cast<std::size_t>(height) * 4 * rowBytes, 0);
     PutWord(bytes, 0, static_cast<unsigned>(width - 1));
     PutWord(bytes, 2, static_cast<unsigned>(height - 1));
+    // Pixels the caller did not supply count as black rather than being read past the span.
+    std::vector<std::uint8_t> padded;
+    if (pixels.size() < w * static_cast<std::size_t>(height)) {
+        padded.assign(w * static_cast<std::size_t>(height), 0);
+        std::copy(pixels.begin(), pixels.end(), padded.begin());
+        pixels = padded;
+    }
     std::size_t out = 4;
     for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+        const std::uint8_t* row = pixels.data() + r * w;
         for (int p : PlaneOrder) {
-            for (std::size_t x = 0; x < w; ++x) {
-                const std::size_t at = r * w + x;
-                // Pixels the caller did not supply count as black rather than being read past the span.
-                const std::uint8_t index = at < pixels.size() ? pixels[at] : 0;
-                if ((index >> p) & 1u) bytes[out + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            for (std::size_t j = 0; j < rowBytes; ++j) {
+                const std::size_t count = std::min<std::size_t>(8, w - 8 * j);
+                unsigned v = 0;
+                for (std::size_t k = 0; k < count; ++k) v |= ((row[8 * j + k] >> p) & 1u) << (7 - k);
+                bytes[out + j] = static_cast<std::uint8_t>(v);
             }
             out += rowBytes;
         }
@@ -62,9 +71,14 @@ std::optional<ImagePixels> UnpackImageBuffer(std::span<const std::uint8_t> bytes
     for (std::size_t r = 0; r < h; ++r) {
         std::uint8_t* row = image.pixels.data() + r * w;
         for (int p : PlaneOrder) {
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << p);
-            for (std::size_t x = 0; x < w; ++x)
-                if (bytes[in + x / 8] & (0x80u >> (x % 8))) row[x] |= bit;
+            for (std::size_t j = 0; j < rowBytes; ++j) {
+                const unsigned v = bytes[in + j];
+                if (v == 0) continue;
+                // Bits to the right of the region are never read.
+                const std::size_t count = std::min<std::size_t>(8, w - 8 * j);
+                for (std::size_t k = 0; k < count; ++k)
+                    row[8 * j + k] |= static_cast<std::uint8_t>(((v >> (7 - k)) & 1u) << p);
+            }
             in += rowBytes;
         }
     }
