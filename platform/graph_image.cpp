@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,38 @@ void PutWord(std::span<std::uint8_t> buffer, std::size_t offset, unsigned value)
 unsigned GetWord(std::span<const std::uint8_t> buffer, std::size_t offset) {
     return static_cast<unsigned>(buffer[offset]) | (static_cast<unsigned>(buffer[offset + 1]) << 8);
 }
+
+// Eight pixels as one word, the leftmost in the lowest byte, whatever the machine's byte order.
+std::uint64_t LoadEight(const std::uint8_t* pixels) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, pixels, sizeof word);
+    } else {
+        for (int k = 7; k >= 0; --k) word = (word << 8) | pixels[k];
+    }
+    return word;
+}
+
+void StoreEight(std::uint8_t* pixels, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pixels, &word, sizeof word);
+    } else {
+        for (int k = 0; k < 8; ++k) pixels[k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
+}
+
+constexpr std::uint64_t LowBits = 0x0101010101010101ull;
+// Multiplying the low bits of eight bytes by this gathers them in the top byte, byte k at bit 7 - k.
+constexpr std::uint64_t Gather = 0x8040201008040201ull;
+
+// One plane byte spread out: byte k of the word is bit 7 - k of the plane byte.
+constexpr std::array<std::uint64_t, 256> Spread = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k)
+            table[b] |= static_cast<std::uint64_t>((b >> (7 - k)) & 1u) << (8 * k);
+    return table;
+}();
 
 std::uint8_t Combine(std::uint8_t screen, std::uint8_t picture, int mode) {
     switch (mode) {
@@ -51,28 +85,44 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     PutWord(buffer, 0, static_cast<unsigned>(width - 1));
     PutWord(buffer, 2, static_cast<unsigned>(height - 1));
     const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
-    // Only the bytes that fit are written: a caller's short buffer is never overrun.
+    const std::size_t size = buffer.size();
+    std::uint8_t* const out = buffer.data();
+    const std::uint8_t* const video = GraphVideo().data();
+    // Plain pointers and locals: this runs for every saved window, also in unoptimised builds.
+    // Only the bytes that fit are written, so a caller's short buffer is never overrun.
     std::size_t rowStart = 4;
-    for (long long r = 0; r < height && rowStart < buffer.size(); ++r) {
+    for (long long r = 0; r < height && rowStart < size; ++r) {
         const long long y = top + r;
-        const std::uint8_t* line =
-            y >= 0 && y < ScreenHeight ? GraphVideo().data() + y * ScreenWidth : nullptr;
-        for (std::size_t j = 0; j < rowBytes && rowStart + j < buffer.size(); ++j) {
-            std::array<std::uint8_t, 4> planes{}; // plane 3 first, as stored
-            for (long long bit = 0; bit < 8; ++bit) {
-                const long long x = 8 * static_cast<long long>(j) + bit;
-                if (x >= width) break; // bits past the right edge stay 0
-                const long long column = left + x;
-                const unsigned index =
-                    line != nullptr && column >= 0 && column < ScreenWidth ? line[column] : 0;
-                const auto mask = static_cast<std::uint8_t>(0x80u >> bit);
-                for (std::size_t p = 0; p < 4; ++p)
-                    if ((index >> (3 - p)) & 1u) planes[p] |= mask;
+        const std::uint8_t* const line = y >= 0 && y < ScreenHeight ? video + y * ScreenWidth : nullptr;
+        for (std::size_t j = 0; j < rowBytes && rowStart + j < size; ++j) {
+            unsigned p3 = 0, p2 = 0, p1 = 0, p0 = 0;
+            const long long first = left + 8 * static_cast<long long>(j);
+            const long long count = std::min(8LL, width - 8 * static_cast<long long>(j));
+            if (line != nullptr && count == 8 && first >= 0 && first + 8 <= ScreenWidth) {
+                const std::uint64_t eight = LoadEight(line + first);
+                p3 = static_cast<unsigned>((((eight >> 3) & LowBits) * Gather) >> 56);
+                p2 = static_cast<unsigned>((((eight >> 2) & LowBits) * Gather) >> 56);
+                p1 = static_cast<unsigned>((((eight >> 1) & LowBits) * Gather) >> 56);
+                p0 = static_cast<unsigned>(((eight & LowBits) * Gather) >> 56);
+            } else {
+                for (long long column = first; column < first + count; ++column) {
+                    const unsigned index =
+                        line != nullptr && column >= 0 && column < ScreenWidth ? line[column] : 0u;
+                    p3 = (p3 << 1) | ((index >> 3) & 1u);
+                    p2 = (p2 << 1) | ((index >> 2) & 1u);
+                    p1 = (p1 << 1) | ((index >> 1) & 1u);
+                    p0 = (p0 << 1) | (index & 1u);
+                }
+                p3 <<= 8 - count; // bits past the region's right edge stay 0
+                p2 <<= 8 - count;
+                p1 <<= 8 - count;
+                p0 <<= 8 - count;
             }
-            for (std::size_t p = 0; p < 4; ++p) {
-                const std::size_t at = rowStart + p * rowBytes + j;
-                if (at < buffer.size()) buffer[at] = planes[p];
-            }
+            const std::size_t at = rowStart + j;
+            out[at] = static_cast<std::uint8_t>(p3);
+            if (at + rowBytes < size) out[at + rowBytes] = static_cast<std::uint8_t>(p2);
+            if (at + 2 * rowBytes < size) out[at + 2 * rowBytes] = static_cast<std::uint8_t>(p1);
+            if (at + 3 * rowBytes < size) out[at + 3 * rowBytes] = static_cast<std::uint8_t>(p0);
         }
         rowStart += 4 * rowBytes;
     }
@@ -92,29 +142,30 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
         GraphFinishCall(0);
         return;
     }
-    const long long rowBytes = (width + 7) / 8;
-    const long long completeRows = static_cast<long long>(buffer.size() - 4) / (4 * rowBytes);
-    const long long rows = std::min({height, completeRows, static_cast<long long>(ScreenHeight) - y});
-    const std::span<std::uint8_t> video = GraphVideo();
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    const long long completeRows = static_cast<long long>((buffer.size() - 4) / (4 * rowBytes));
+    const long long rows =
+        std::max(0LL, std::min({height, completeRows, static_cast<long long>(ScreenHeight) - y}));
+    std::uint8_t* const video = GraphVideo().data();
     for (long long r = 0; r < rows; ++r) {
-        const std::uint8_t* planes = buffer.data() + 4 + r * 4 * rowBytes;
-        std::uint8_t* row = video.data() + (y + r) * ScreenWidth + x;
-        for (long long c = 0; c < width; c += 8) {
-            const std::size_t byte = static_cast<std::size_t>(c / 8);
-            const std::size_t stride = static_cast<std::size_t>(rowBytes);
-            const unsigned p3 = planes[byte];
-            const unsigned p2 = planes[stride + byte];
-            const unsigned p1 = planes[2 * stride + byte];
-            const unsigned p0 = planes[3 * stride + byte];
-            const long long bits = std::min(8LL, width - c); // bits past the region's right edge are ignored
-            for (long long bit = 0; bit < bits; ++bit) {
-                const unsigned shift = static_cast<unsigned>(7 - bit);
-                const auto index =
-                    static_cast<std::uint8_t>(((p3 >> shift) & 1u) << 3 | ((p2 >> shift) & 1u) << 2 |
-                                              ((p1 >> shift) & 1u) << 1 | ((p0 >> shift) & 1u));
-                row[c + bit] = Combine(row[c + bit], index, mode);
+        const std::uint8_t* const planes = buffer.data() + 4 + static_cast<std::size_t>(r) * 4 * rowBytes;
+        std::uint8_t* const row = video + (y + r) * ScreenWidth + x;
+        for (std::size_t byte = 0; byte < rowBytes; ++byte) {
+            const std::uint64_t eight = Spread[planes[byte]] << 3 | Spread[planes[rowBytes + byte]] << 2 |
+                                        Spread[planes[2 * rowBytes + byte]] << 1 |
+                                        Spread[planes[3 * rowBytes + byte]];
+            std::uint8_t* const to = row + 8 * byte;
+            const long long count = std::min(8LL, width - 8 * static_cast<long long>(byte));
+            if (mode == NormalPut && count == 8) {
+                StoreEight(to, eight);
+                continue;
+            }
+            // The last byte of a row: bits past the region's right edge are never drawn.
+            for (long long k = 0; k < count; ++k) {
+                const auto index = static_cast<std::uint8_t>(eight >> (8 * k));
+                to[k] = mode == NormalPut ? index : Combine(to[k], index, mode);
             }
         }
     }
-    GraphFinishCall(std::max(rows, 0LL) * width);
+    GraphFinishCall(rows * width);
 }
