@@ -42,6 +42,27 @@ TEST_F(GraphTest, GetImageAt591MatchesPackedPixels) {
     }
 }
 
+TEST_F(GraphTest, GetImageAndPutImageAgreeWithThePackedLayoutAtAnyColumnAndWidth) {
+    Fill(0, 0, 639, 479, 15);
+    Paint(0, 0, 639, 60);
+    for (int x1 : {0, 1, 7, 8, 13, 591, 603}) {
+        for (int width : {1, 7, 8, 9, 16, 17, 32}) {
+            SCOPED_TRACE(testing::Message() << "x1 " << x1 << " width " << width);
+            const int x2 = x1 + width - 1;
+            const auto expected = PackImageBuffer(Pixels(x1, 3, x2, 7), width, 5);
+            std::vector<std::uint8_t> buffer(ImageSize(x1, 3, x2, 7));
+            ASSERT_EQ(buffer.size(), expected.size());
+            GetImage(x1, 3, x2, 7, buffer);
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.end() - 2, expected.begin()));
+            Fill(100, 300, 140, 310, 6);
+            PutImage(101, 301, buffer, NormalPut);
+            EXPECT_EQ(Pixels(101, 301, 100 + width, 305), Pixels(x1, 3, x2, 7));
+            EXPECT_EQ(At(100, 301), 6);
+            EXPECT_EQ(At(101 + width, 301), 6);
+        }
+    }
+}
+
 TEST_F(GraphTest, NarrowRegionClearsTheBitsPastItsRightEdgeBothWays) {
     // A 7 x 3 region on white, with white to its right: bit 0 of every pixel byte must still be 0.
     Fill(0, 0, 40, 40, 15);
