@@ -146,6 +146,21 @@ TEST(TegelzetGallery, SecondPageAndRightWinsOverLeft) {
     }
 }
 
+// No poll waits for a release: the left button held from the VIEW click on pages through every full
+// page without stopping, down to the last one.
+TEST(TegelzetGallery, HoldingLeftPagesThroughEveryFullPage) {
+    TempDir dir;
+    WriteFiles(dir.path, 2 * 176 + 1, Diagonals(4));
+    auto result =
+        RunTegelzet(std::string(StartUp) + "move 135 135\npress left\nwait 40000\nshot s.png\n", dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Shot s = LoadShot(dir / "s.png");
+    EXPECT_TRUE(FrameAt(s, 0));
+    EXPECT_TRUE(GridAt(s, 4, 4) == Diagonals(4));
+    EXPECT_FALSE(FrameAt(s, 1));
+    EXPECT_GT(CountColour(s, 11, 0, 461, 639, 479), 30);
+}
+
 // A file that holds no fitting picture buffer still takes its tile position and gets its frame; inside
 // it only what the file holds is drawn, and the program goes on.
 TEST(TegelzetGallery, FilesThatAreNotFittingPictures) {
