@@ -229,7 +229,7 @@ TEST(KtpicoConvert, AMissingOutputDirectoryFailsWithoutWriting) {
 TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
     TempDir dir;
     std::vector<std::string> args{"to-ico"};
-    for (unsigned i = 0; i < 600; ++i) { // more than one flush batch
+    for (unsigned i = 0; i < 1100; ++i) { // more than one flush batch
         const std::string name = "f" + std::to_string(i) + ".ktp";
         WriteBytes(dir / name, PackImageFile(RandomGrid(i)));
         args.push_back(name);
@@ -238,9 +238,9 @@ TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
     const auto r = Ktpico(args, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
-    for (unsigned i = 0; i < 600; i += 37)
+    for (unsigned i = 0; i < 1100; i += 37)
         EXPECT_EQ(ReadBytes(dir / ("f" + std::to_string(i) + ".ico")), IconBytes(RandomGrid(i))) << i;
-    EXPECT_EQ(Entries(dir.path).size(), 1200u);
+    EXPECT_EQ(Entries(dir.path).size(), 2200u);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Outputs waiting for one flush and their renames; bounds the temporaries on disk at any moment.
+// Files converted between two flushes: outputs wait under temporary names for one flush of the
+// batch and then their renames; this bounds the temporaries on disk at any moment.
 constexpr std::size_t BatchSize = 1024;
 constexpr std::size_t GridTextLimit = 1 << 20;
 
@@ -37,12 +38,15 @@ struct Conversion {
 
 void FlushBatch(std::vector<Conversion>& batch, std::vector<PendingWrite>& writes, bool synced, int& failed) {
     CommitWrites(writes, synced);
-    for (auto& c : batch) {
-        if (c.writing && !writes[c.pending].error.empty())
-            ReportFailure(writes[c.pending].target, writes[c.pending].error);
+    for (const auto& c : batch) {
+        const PendingWrite* w = c.writing ? &writes[c.pending] : nullptr;
+        if (w && !w->error.empty())
+            ReportFailure(w->target, w->error);
         else if (!c.message.empty())
             ReportFailure(c.input, c.message);
-        if (!c.message.empty() || (c.writing && !writes[c.pending].error.empty())) ++failed;
+        else
+            continue;
+        ++failed;
     }
     batch.clear();
     writes.clear();
@@ -98,7 +102,7 @@ int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outD
             AbandonWrites(writes);
             DieOfInterrupt();
         }
-        if (writes.size() == BatchSize) FlushBatch(batch, writes, single, failed);
+        if (batch.size() == BatchSize) FlushBatch(batch, writes, single, failed);
     }
     FlushBatch(batch, writes, single, failed);
     return failed == 0 ? 0 : 1;
