@@ -28,9 +28,19 @@ using testing_support::Shot;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
+// Runs `replay PROGRAM` on a script in cwd. REPLAY_PATH is defined for the scenario executable only, so
+// the run is spelled out here.
+inline ProcessResult RunProgram(const std::string& program, const std::string& script, const fs::path& cwd,
+                                const std::vector<std::string>& options = {}) {
+    const fs::path scriptFile = cwd / ("." + program + ".replay");
+    testing_support::WriteText(scriptFile, script);
+    std::vector<std::string> argv{REPLAY_PATH, program, scriptFile.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return testing_support::RunProcess(argv, cwd);
+}
 inline ProcessResult RunRastrum(const std::string& script, const fs::path& cwd,
                                 const std::vector<std::string>& options = {}) {
-    return testing_support::RunReplay("rastrum", script, cwd, options);
+    return RunProgram("rastrum", script, cwd, options);
 }
 
 struct Point {
