@@ -257,3 +257,29 @@ TEST(TegelzetExport, ADirectoryOfThatNameIsRefused) {
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCD.ICO", "PIC.KTP"}));
     EXPECT_EQ(LoadShot(dir / "s.png").At(120, 108), 1);
 }
+
+// SAVE trusts the screen, not the gallery: on the info page a tile position whose two frame corners
+// happen to be dark grey (the title box) passes, and the 32 x 32 pixels found there are exported.
+TEST(TegelzetExport, AnyPositionWithDarkGreyCornersIsATile) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    const std::string toInfo =
+        std::string(StartUp) + Choose(View) + "wait 2000\nclick right 50\nwait 500\n" + Choose(Info);
+    auto first = RunTegelzet(toInfo + "shot info.png\n", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    Shot info = LoadShot(dir / "info.png");
+    int column = -1;
+    for (int c = 3; c < 13 && column < 0; ++c)
+        if (info.At(2 + 40 * c, 42) == 8 && info.At(37 + 40 * c, 77) == 8) column = c;
+    ASSERT_GE(column, 0) << "no tile position of row 1 has dark grey corners on the info page";
+    const int x1 = 4 + 40 * column;
+    const PixelGrid expected = GridAt(info, x1, 44);
+
+    auto second =
+        RunTegelzet(toInfo + "click right 50\nwait 500\n" + Choose(Save) + "move " + std::to_string(x1 + 15) +
+                        " 60\nclick left 50\nwait 300\ntype page\n" + "key enter\nwait 8000\n",
+                    dir.path);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_TRUE(fs::exists(dir / "PAGE.ico"));
+    EXPECT_EQ(testing_support::ReadBytes(dir / "PAGE.ico"), IconBytes(expected));
+}
