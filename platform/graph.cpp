@@ -56,35 +56,36 @@ std::uint8_t GraphCurrentColour() {
     return currentColour;
 }
 
-std::int64_t GraphDrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+std::int64_t GraphDrawLine(long long x1, long long y1, long long x2, long long y2, std::uint8_t colour) {
     // Bresenham's line in closed form: step k of the major axis puts the minor axis at the nearest
-    // integer of k * minor / major. That lets the major axis be cut to the screen first, so a line far
-    // off screen costs nothing.
-    const long long dx = static_cast<long long>(x2) - x1;
-    const long long dy = static_cast<long long>(y2) - y1;
-    const long long adx = std::llabs(dx);
-    const long long ady = std::llabs(dy);
+    // integer of k * minor / major, halves rounded up. That lets the major axis be cut to the screen
+    // first, so a line far off the screen costs nothing.
+    const long long dx = x2 - x1;
+    const long long dy = y2 - y1;
+    const unsigned long long adx =
+        dx < 0 ? 0ull - static_cast<unsigned long long>(dx) : static_cast<unsigned long long>(dx);
+    const unsigned long long ady =
+        dy < 0 ? 0ull - static_cast<unsigned long long>(dy) : static_cast<unsigned long long>(dy);
     const long long sx = dx < 0 ? -1 : 1;
     const long long sy = dy < 0 ? -1 : 1;
     const bool xMajor = adx >= ady;
-    const long long major = xMajor ? adx : ady;
-    const long long minor = xMajor ? ady : adx;
+    const unsigned long long major = xMajor ? adx : ady;
+    const unsigned long long minor = xMajor ? ady : adx;
     const long long start = xMajor ? x1 : y1;
     const long long step = xMajor ? sx : sy;
     const long long limit = xMajor ? ScreenWidth : ScreenHeight;
     // Steps k with 0 <= start + step * k < limit.
-    long long kFirst = 0;
-    long long kLast = major;
-    if (step > 0) {
-        kFirst = std::max(kFirst, -start);
-        kLast = std::min(kLast, limit - 1 - start);
-    } else {
-        kFirst = std::max(kFirst, start - (limit - 1));
-        kLast = std::min(kLast, start);
-    }
+    long long kFirst = step > 0 ? -start : start - (limit - 1);
+    long long kLast = step > 0 ? limit - 1 - start : start;
+    kFirst = std::max(kFirst, 0LL);
+    kLast = std::min(kLast, static_cast<long long>(major));
     std::int64_t set = 0;
     for (long long k = kFirst; k <= kLast; ++k) {
-        const long long offset = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
+        // k and minor are at most 2^32, so their product fits in 64 unsigned bits.
+        const unsigned long long product = static_cast<unsigned long long>(k) * minor;
+        const unsigned long long nearest =
+            major == 0 ? 0 : product / major + (2 * (product % major) >= major ? 1 : 0);
+        const auto offset = static_cast<long long>(nearest);
         const long long x = xMajor ? x1 + sx * k : x1 + sx * offset;
         const long long y = xMajor ? y1 + sy * offset : y1 + sy * k;
         if (!GraphOnScreen(x, y)) continue;

@@ -17,7 +17,7 @@ inline bool GraphOnScreen(long long x, long long y) {
 }
 
 // A one-pixel solid line, both ends included, clipped to the screen; returns the pixels set.
-std::int64_t GraphDrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour);
+std::int64_t GraphDrawLine(long long x1, long long y1, long long x2, long long y2, std::uint8_t colour);
 
 // The text style InitGraph starts with: the bitmap font at size 1.
 void GraphResetTextStyle();

@@ -58,22 +58,16 @@ std::int64_t DrawStrokedText(long long x, long long y, std::string_view text, st
             pen += space.advance; // a character the font lacks leaves a gap
             continue;
         }
-        long long lastX = 0;
-        long long lastY = 0;
-        for (const StrokePoint& point : glyph.points) {
-            const long long px = x + Scale(pen + point.x);
-            const long long py = y + Scale(point.y);
-            const bool alone =
-                point.startsStroke &&
-                (&point + 1 == glyph.points.data() + glyph.points.size() || (&point + 1)->startsStroke);
-            if (alone || !point.startsStroke) {
-                const long long fromX = point.startsStroke ? px : lastX;
-                const long long fromY = point.startsStroke ? py : lastY;
-                set += GraphDrawLine(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(px),
-                                     static_cast<int>(py), colour);
+        const std::span<const StrokePoint> points = glyph.points;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const long long px = x + Scale(pen + points[i].x);
+            const long long py = y + Scale(points[i].y);
+            if (!points[i].startsStroke) {
+                set += GraphDrawLine(x + Scale(pen + points[i - 1].x), y + Scale(points[i - 1].y), px, py,
+                                     colour);
+            } else if (i + 1 == points.size() || points[i + 1].startsStroke) {
+                set += GraphDrawLine(px, py, px, py, colour); // a stroke of one point is a dot
             }
-            lastX = px;
-            lastY = py;
         }
         pen += glyph.advance;
     }

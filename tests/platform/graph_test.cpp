@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +126,13 @@ TEST_F(GraphTest, LinesAreClippedToTheScreen) {
     Line(-30000, -30000, 30000, 30000);
     EXPECT_EQ(CountSet(0, 0, 639, 479), 480);
     for (int i = 0; i < 480; ++i) EXPECT_EQ(At(i, i), 3);
+    ClearViewPort();
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    Line(Min, 7, Max, 7);
+    Line(Min, Min, Max, Max); // through (0, 0) after 2^31 steps: the diagonal again
+    EXPECT_EQ(CountSet(0, 7, 639, 7), 640);
+    EXPECT_EQ(CountSet(0, 0, 639, 479), 640 + 479);
     ClearViewPort();
     Line(-50, -50, -10, 600);
     Line(700, 0, 900, 479);
