@@ -172,6 +172,35 @@ void BM_SafeFloorToKtp(benchmark::State& state) {
     SafeFloor(state, false, ImageFileBytes);
 }
 
+// The codecs alone, one picture per iteration.
+PixelGrid BenchGrid() {
+    std::mt19937 rng(2);
+    PixelGrid grid{};
+    for (auto& row : grid)
+        for (auto& v : row) v = static_cast<std::uint8_t>(rng() % 16);
+    return grid;
+}
+void BM_EncodeIcon(benchmark::State& state) {
+    const PixelGrid grid = BenchGrid();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeIcon(grid));
+}
+void BM_DecodeIcon(benchmark::State& state) {
+    const auto bytes = EncodeIcon(BenchGrid());
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeIcon(bytes));
+}
+void BM_PackImageFile(benchmark::State& state) {
+    const PixelGrid grid = BenchGrid();
+    for (auto _ : state) benchmark::DoNotOptimize(PackImageFile(grid));
+}
+void BM_UnpackImageBuffer(benchmark::State& state) {
+    const auto bytes = PackImageFile(BenchGrid());
+    for (auto _ : state) benchmark::DoNotOptimize(UnpackImageBuffer(bytes));
+}
+BENCHMARK(BM_EncodeIcon);
+BENCHMARK(BM_DecodeIcon);
+BENCHMARK(BM_PackImageFile);
+BENCHMARK(BM_UnpackImageBuffer);
+
 BENCHMARK(BM_FloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SafeFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_KtpicoToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
