@@ -46,7 +46,8 @@ constexpr std::array<std::uint8_t, IconHeaderBytes> MakeIconHeader() {
 
 } // namespace
 
-const std::array<std::uint8_t, IconHeaderBytes> IconHeader = MakeIconHeader();
+// Constant-initialised, so that it is ready before any other static initialiser reads it.
+constinit const std::array<std::uint8_t, IconHeaderBytes> IconHeader = MakeIconHeader();
 
 std::array<std::uint8_t, IconFileBytes> EncodeIcon(const PixelGrid& grid) {
     std::array<std::uint8_t, IconFileBytes> bytes{};
