@@ -15,7 +15,7 @@ void ExitProgramTo(std::string_view startDirectory) {
     }
     ClearViewPort();
     if (const int error = ChangeDirectory(startDirectory); error != 0)
-        RunError(error, DosHostReason(), startDirectory);
+        RunError(error, "cannot change back to the start directory", startDirectory);
     CloseGraph();
     HostExit(0);
 }

@@ -85,7 +85,8 @@ void RefusalTone() {
 
 void WriteByte(DosFile& file, std::uint8_t value, const std::string& name) {
     const std::uint8_t one[1] = {value};
-    if (const int error = DosBlockWrite(file, one); error != 0) RunError(error, DosHostReason(), name);
+    if (const int error = DosBlockWrite(file, one); error != 0)
+        RunError(error, "cannot write the icon file", name);
 }
 
 // Each byte is a write of its own; the 10 ms after each pixel byte paces the progress bar over 5.12 s.
@@ -117,7 +118,7 @@ void WriteIconFile() {
         ++progressX;
         Delay(10);
     }
-    if (const int error = DosClose(file); error != 0) RunError(error, DosHostReason(), name);
+    if (const int error = DosClose(file); error != 0) RunError(error, "cannot close the icon file", name);
     FillBlock(0, 450, 515, 460, 0);
 }
 

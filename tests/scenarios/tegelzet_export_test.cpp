@@ -2,6 +2,9 @@
 // file system refuses.
 #include "tegelzet_scenario.h"
 
+#include <sys/mount.h>
+
+#include <cstdio>
 #include <iomanip>
 
 using namespace tegelzet_scenario;
@@ -282,4 +285,53 @@ TEST(TegelzetExport, AnyPositionWithDarkGreyCornersIsATile) {
     ASSERT_EQ(second.exitCode, 0) << second.err;
     ASSERT_TRUE(fs::exists(dir / "PAGE.ico"));
     EXPECT_EQ(testing_support::ReadBytes(dir / "PAGE.ico"), IconBytes(expected));
+}
+
+namespace {
+
+// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
+struct SmallDisk {
+    fs::path path;
+    bool mounted = false;
+    explicit SmallDisk(const fs::path& where) : path(where) {
+        fs::create_directories(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+void FillUp(const fs::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const std::array<char, 512> block{};
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
+    }
+    std::fclose(out);
+}
+
+} // namespace
+
+// A disk that is full in the middle of the write ends the program with the run-time error report; the
+// file is written whole or not at all, so the earlier file of that name survives and nothing partial
+// is left behind.
+TEST(TegelzetExport, FullDiskEndsWithTheRunTimeErrorAndKeepsTheEarlierFile) {
+    TempDir dir;
+    SmallDisk disk(dir / "DISK");
+    if (!disk.mounted) GTEST_SKIP() << "a small file system cannot be mounted here";
+    WriteKtp(disk.path / "PIC.KTP", Diagonals());
+    const std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
+    testing_support::WriteBytes(disk.path / "ABCD.ico", earlier);
+    FillUp(disk.path / "FILL");
+    const fs::path script = dir / "full.replay";
+    testing_support::WriteText(
+        script, ViewThenSave + "move 20 20\nclick left 50\nwait 300\ntype abcd\nkey enter\n" + "wait 8000\n");
+    auto result = testing_support::RunProcess({REPLAY_PATH, "tegelzet", script.string()}, disk.path);
+    EXPECT_EQ(result.exitCode, 101) << result.out << result.err;
+    EXPECT_EQ(result.err.rfind("Runtime error 101\n", 0), 0u) << result.err;
+    EXPECT_EQ(FilesIn(disk.path), (std::vector<std::string>{"ABCD.ico", "FILL", "PIC.KTP"}));
+    EXPECT_EQ(testing_support::ReadBytes(disk.path / "ABCD.ico"), earlier);
 }
