@@ -222,7 +222,7 @@ TEST(TegelzetExport, RefusedNamesSoundTheToneAndWriteNothing) {
         {"slash", "type ../x\n"},       {"less than", "type a<b\n"},
         {"greater than", "type a>b\n"}, {"bar", "type a|b\n"},
         {"quote", "type a\"b\n"},       {"escape", "type a\nkey escape\n"},
-        {"extended key", "key f1\n"},
+        {"extended key", "key f1\n"},   {"ctrl-c, which does not end the program", "type a\nkey ctrl-c\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
