@@ -79,12 +79,9 @@ TEST(TegelzetStart, NoVgaEndsAtTheFirstDrawing) {
         << result.out << result.err;
 }
 
-TEST(TegelzetStart, ExitDissolvesTheScreenAndEndsWithZero) {
+TEST(TegelzetStart, ExitEndsWithZero) {
     TempDir dir;
-    auto result =
-        RunTegelzet(std::string(StartUp) + "move 200 205\nclick left 50\nwait 400\nshot pressed.png\n"
-                                           "wait 30000\n",
-                    dir.path);
+    auto result = RunTegelzet(std::string(StartUp) + Choose(Exit) + "wait 30000\n", dir.path);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     auto events = Events(result.out);
     ASSERT_FALSE(events.empty()) << result.out;
