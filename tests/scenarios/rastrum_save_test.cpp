@@ -89,11 +89,32 @@ TEST(RastrumSave, WritesIntoTheDirectoryChosenLast) {
     WriteBytes(dir / "S" / "ABC.ICO", IconBytes(grid));
     const std::string path = DosPath(dir / "S");
     if (path.size() > 28) GTEST_SKIP() << "temporary directory too deep for the 28-character field";
-    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter(path) + LoadName("ABC") + Choose(Save), dir.path);
+    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter(path) + LoadName("ABC") + Choose(Save) +
+                            Choose(Files) + "wait 1000\nshot files.png\n",
+                        dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Tones(r.out).empty()) << r.out;
     const auto saved = FindFile(dir / "S", "ABC.ktp");
     ASSERT_TRUE(saved.has_value());
     ExpectImageOf(*saved, grid);
     EXPECT_TRUE(VisibleFiles(dir.path) == std::vector<std::string>{"S"});
+    // FILES lists the chosen directory too: its one icon file.
+    const Shot files = LoadShot(dir / "files.png");
+    EXPECT_GT(CountColour(files, 12, 10, 70, 40, 78), 0);
+    EXPECT_EQ(files.At(89, 67), 8);
+    ExpectTextWidth(files, 11, 9, 463, 1, 36);
+}
+
+// A directory where no file can be created: SAVE answers with the tone and the program goes on.
+TEST(RastrumSave, RefusesADirectoryWhereNoFileCanBeCreated) {
+    if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
+    TempDir dir;
+    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter("C:\\PROC") + LoadName("X") + Choose(Save) +
+                            "shot after.png\n" + Choose(Chdir) + Enter("") + LoadName("Y"),
+                        dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectRefusals(r.out, 3); // LOAD of X, SAVE, LOAD of Y
+    EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
+    EXPECT_TRUE(MenuAtHome(LoadShot(dir / "after.png")));
+    EXPECT_FALSE(fs::exists("/proc/X.ktp"));
 }
