@@ -3,9 +3,9 @@
 #include "formats/icon.h"
 #include "kit/text_entry.h"
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "rastrum/refusal.h"
 #include "rastrum/state.h"
 
 #include <cstdint>
@@ -37,12 +37,6 @@ void NameEntry() {
                .blankY1 = 383,
                .blankX2 = 385,
                .blankY2 = 391});
-}
-
-void Refuse() {
-    Sound(500);
-    Delay(500);
-    NoSound();
 }
 
 // One byte value of the dump: a black copy with a coloured one a pixel lower and to the right.
@@ -84,7 +78,7 @@ void LoadIcon() {
     DosFile file;
     if (DosOpenRead(path, file) != 0) {
         // The name box keeps the name of the last icon that could be read.
-        Refuse();
+        RefusalTone();
         return;
     }
     FillBlock(10, 10, 180, 30, 8);

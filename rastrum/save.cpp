@@ -1,8 +1,8 @@
 #include "rastrum/save.h"
 
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
+#include "rastrum/refusal.h"
 #include "rastrum/state.h"
 
 #include <string>
@@ -25,9 +25,7 @@ void SaveImage() {
     DosFile file;
     // A name the user typed that cannot become a file is refused with the tone; the program goes on.
     if (!FileNameAcceptable(BaseName) || DosCreate(name, file) != 0) {
-        Sound(500);
-        Delay(500);
-        NoSound();
+        RefusalTone();
         return;
     }
     if (const int error = DosBlockWrite(file, buffer); error != 0) RunError(error, "write failed", name);
