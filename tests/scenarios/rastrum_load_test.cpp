@@ -182,8 +182,13 @@ TEST(RastrumLoad, FilesThatCannotBeOpenedSoundTheTone) {
     }
 }
 
-TEST(RastrumLoad, CtrlCInTheNameEntryEndsTheProgram) {
-    TempDir dir;
-    auto r = RunRastrum(ToMenu() + Choose(Load) + "type AB\nwait 1000\nkey ctrl-c\nwait 2000\n", dir.path);
-    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+// The Ctrl-Break check is left on: Ctrl-C or Ctrl-Break typed into the name entry ends the program.
+TEST(RastrumLoad, CtrlCOrCtrlBreakInTheNameEntryEndsTheProgram) {
+    for (const char* key : {"ctrl-c", "ctrl-break"}) {
+        SCOPED_TRACE(key);
+        TempDir dir;
+        auto r = RunRastrum(ToMenu() + Choose(Load) + "type AB\nwait 1000\nkey " + key + "\nwait 2000\n",
+                            dir.path);
+        EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    }
 }

@@ -267,3 +267,24 @@ TEST(RastrumTitle, ButtonEdgesAndTheRightButtonDoNothing) {
     EXPECT_EQ(started.At(588, 8), 9);
     EXPECT_TRUE(MenuAtHome(started));
 }
+
+// Start-up without the machine it needs: the mouse message before anything else, or the graphics
+// library's message at the first drawing.
+TEST(RastrumTitle, StartUpWithoutMouseDriverOrVga) {
+    struct Case {
+        const char* option;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"--no-mouse-driver", ">>>FOUT: Muis-driver niet gevonden. Terug naar DOS."},
+        {"--iret-mouse-driver", ">>>FOUT: Muis-driver niet gevonden. Terug naar DOS."},
+        {"--no-vga", "BGI Error: Graphics not initialized (use InitGraph)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempDir dir;
+        auto r = RunRastrum("wait 1000\n", dir.path, {c.option});
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
+    }
+}
