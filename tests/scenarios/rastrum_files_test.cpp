@@ -108,15 +108,18 @@ TEST(RastrumFiles, ColumnsAndPages) {
     struct Case {
         int files;
         const char* after; // replay lines after the listing
-        int lastShown;     // the last name on the final screen, 0 for an empty page
+        int onScreen;      // names on the final page, from its top left
         int counter;
     };
+    constexpr const char* FirstPage = "shot page.png\n";
     const std::vector<Case> cases{
-        {23, "", 23, 23},                                           // the first column full
-        {24, "", 24, 24},                                           // the 24th starts the second column
-        {184, "shot page.png\nclick left 50\nwait 2000\n", 0, 184}, // a full page, then an empty one
-        {185, "shot page.png\nclick left 50\nwait 2000\n", 185, 185},
+        {23, "", 23, 23},                                              // the first column full
+        {24, "", 24, 24},                                              // the 24th starts the second column
+        {184, "shot page.png\nclick left 50\nwait 2000\n", 0, 184},    // a full page, then an empty one
+        {185, "shot page.png\nclick left 50\nwait 2000\n", 1, 185},    // name 185 alone at (10, 70)
         {185, "shot page.png\nclick right 50\nwait 2000\n", 184, 184}, // right keeps the page
+        // A held button turns every page; the table ends at 999 names, the last page holding 79.
+        {1000, "shot page.png\npress left\nwait 20000\nrelease left\nwait 1000\n", 79, 999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.files) + " files, then " + c.after);
@@ -124,7 +127,7 @@ TEST(RastrumFiles, ColumnsAndPages) {
         MakeIcons(dir.path, c.files);
         auto r = RunRastrum(Listing() + c.after + "shot final.png\n", dir.path);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        if (c.files >= 184) {
+        if (std::string(c.after).starts_with(FirstPage)) {
             // The full page waits with all 184 names on it and the counter at 184.
             const Shot page = LoadShot(dir / "page.png");
             for (int i = 1; i <= 184; ++i) EXPECT_TRUE(NameShown(page, i)) << i;
@@ -134,18 +137,13 @@ TEST(RastrumFiles, ColumnsAndPages) {
         const Shot s = LoadShot(dir / "final.png");
         EXPECT_TRUE(MenuAtHome(s)); // back in the menu
         ExpectCounter(s, c.counter);
-        if (c.lastShown == 0) {
+        for (int i = 1; i <= c.onScreen; ++i) EXPECT_TRUE(NameShown(s, i)) << i;
+        if (c.onScreen < 184) {
+            EXPECT_FALSE(NameShown(s, c.onScreen + 1));
+        }
+        if (c.onScreen == 0) {
             EXPECT_EQ(ColoursIn(s, 1, 61, 638, 99), std::set<int>{8});
             EXPECT_EQ(ColoursIn(s, 1, 240, 638, 457), std::set<int>{8});
-        } else if (c.lastShown == 185) {
-            EXPECT_TRUE(NameShown(s, 185));
-            EXPECT_FALSE(NameShown(s, 186));
-            EXPECT_FALSE(NameShown(s, 24));
-        } else {
-            for (int i = 1; i <= c.lastShown; ++i) EXPECT_TRUE(NameShown(s, i)) << i;
-            if (c.lastShown < 184) {
-                EXPECT_FALSE(NameShown(s, c.lastShown + 1));
-            }
         }
     }
 }
