@@ -123,8 +123,8 @@ void Floor(benchmark::State& state, bool fromImages, std::size_t outputBytes) {
 }
 
 // The floor of a writer that never leaves a partial file: the same, but each output is written under a
-// temporary name and renamed over its target after one flush per 1024 files, as ktpico does.
-void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes) {
+// temporary name and renamed over its target after one flush per 1024 files (with flush), as ktpico does.
+void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes, bool flush) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     const std::vector<std::uint8_t> output(outputBytes, 0);
     std::vector<std::uint8_t> buffer(4096);
@@ -142,9 +142,11 @@ void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes
             pending.emplace_back((out / ("." + name + ".tmp")).string(), (out / name).string());
             WriteFile(pending.back().first, output);
             if (pending.size() == 1024 || i + 1 == inputs.size()) {
-                int dir = open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                syncfs(dir);
-                close(dir);
+                if (flush) {
+                    int dir = open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    syncfs(dir);
+                    close(dir);
+                }
                 for (const auto& [temp, target] : pending) rename(temp.c_str(), target.c_str());
                 pending.clear();
             }
@@ -165,11 +167,18 @@ void BM_KtpicoToKtp(benchmark::State& state) {
 void BM_FloorToKtp(benchmark::State& state) {
     Floor(state, false, ImageFileBytes);
 }
+// Temporary names and renames without the flush: what the flush costs on its own.
+void BM_RenameFloorToIco(benchmark::State& state) {
+    SafeFloor(state, true, IconFileBytes, false);
+}
+void BM_RenameFloorToKtp(benchmark::State& state) {
+    SafeFloor(state, false, ImageFileBytes, false);
+}
 void BM_SafeFloorToIco(benchmark::State& state) {
-    SafeFloor(state, true, IconFileBytes);
+    SafeFloor(state, true, IconFileBytes, true);
 }
 void BM_SafeFloorToKtp(benchmark::State& state) {
-    SafeFloor(state, false, ImageFileBytes);
+    SafeFloor(state, false, ImageFileBytes, true);
 }
 
 // The codecs alone, one picture per iteration.
@@ -202,9 +211,11 @@ BENCHMARK(BM_PackImageFile);
 BENCHMARK(BM_UnpackImageBuffer);
 
 BENCHMARK(BM_FloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenameFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SafeFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_KtpicoToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenameFloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SafeFloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_KtpicoToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
