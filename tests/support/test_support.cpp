@@ -101,6 +101,9 @@ Shot LoadShot(const fs::path& png) {
     if (!f) throw std::runtime_error("no shot " + png.string());
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
+    // Declared before setjmp so that a libpng error never jumps over their construction.
+    Shot shot;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(p))) {
         png_destroy_read_struct(&p, &info, nullptr);
         std::fclose(f);
@@ -108,7 +111,6 @@ Shot LoadShot(const fs::path& png) {
     }
     png_init_io(p, f);
     png_read_info(p, info);
-    Shot shot;
     shot.width = static_cast<int>(png_get_image_width(p, info));
     shot.height = static_cast<int>(png_get_image_height(p, info));
     if (png_get_color_type(p, info) != PNG_COLOR_TYPE_PALETTE)
@@ -124,7 +126,7 @@ Shot LoadShot(const fs::path& png) {
     }
     png_read_update_info(p, info);
     shot.index.resize(static_cast<std::size_t>(shot.width) * shot.height);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(shot.height));
+    rows.resize(static_cast<std::size_t>(shot.height));
     for (int y = 0; y < shot.height; ++y) rows[y] = shot.index.data() + static_cast<std::size_t>(y) * shot.width;
     png_read_image(p, rows.data());
     png_destroy_read_struct(&p, &info, nullptr);
