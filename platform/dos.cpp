@@ -380,9 +380,9 @@ int DosCreate(std::string_view path, DosFile& file) {
     std::string hostDir, name;
     if (const int error = ResolveFile(path, hostDir, name); error != 0) return error;
     if (name == "." || name == "..") return Refuse(DosAccessDenied, "not a file name");
-    // DOS cannot hold a wildcard in a name; a file so named would only confuse later searches.
-    if (name.find_first_of("*?") != std::string::npos)
-        return Refuse(DosPathNotFound, "wildcard in a file name");
+    // Only names the directory search can report again: a file the programs write must show up in
+    // their own lists (no wildcards, no second dot, no blanks, at most 8 + 3 characters).
+    if (!DosCouldHold(name)) return Refuse(DosPathNotFound, "not a name DOS can hold");
     // An existing file of that name in another case is replaced under its own name.
     std::string target = ChildPath(hostDir, name);
     struct stat existing {};

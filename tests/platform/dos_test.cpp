@@ -319,9 +319,20 @@ TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
         int result;
     };
     const std::vector<Case> cases = {
-        {"SUB.KTP", DosAccessDenied},   {"PIPE.KTP", DosAccessDenied},  {"MISSING\\X.ICO", DosPathNotFound},
-        {"D:\\X.ICO", DosPathNotFound}, {"SUB.KTP\\", DosPathNotFound}, {"*.ICO", DosPathNotFound},
-        {"A?.KTP", DosPathNotFound},    {".", DosAccessDenied},
+        {"SUB.KTP", DosAccessDenied},
+        {"PIPE.KTP", DosAccessDenied},
+        {"MISSING\\X.ICO", DosPathNotFound},
+        {"D:\\X.ICO", DosPathNotFound},
+        {"SUB.KTP\\", DosPathNotFound},
+        {"*.ICO", DosPathNotFound},
+        {"A?.KTP", DosPathNotFound},
+        {".", DosAccessDenied},
+        // Names the directory search could never report again.
+        {"A.B.ICO", DosPathNotFound},
+        {"A B.ICO", DosPathNotFound},
+        {"AB..ICO", DosPathNotFound},
+        {".ktp", DosPathNotFound},
+        {"NINECHARS.KTP", DosPathNotFound},
     };
     const std::vector<std::string> before = Listing(dir.path);
     for (const Case& c : cases) {
