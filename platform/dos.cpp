@@ -111,8 +111,8 @@ DosPath ParseDosPath(std::string_view path) {
             parsed.error = DosInvalidDrive;
             return parsed;
         }
+        // As in DOS, "C:NAME" is relative to the drive's current directory; "C:\NAME" is from its root.
         path.remove_prefix(2);
-        parsed.fromRoot = true;
         parsed.driveOnly = path.empty();
     }
     if (!path.empty() && IsSeparator(path.front())) parsed.fromRoot = true;

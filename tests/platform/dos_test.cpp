@@ -172,6 +172,7 @@ TEST_F(Dos, ChangeDirectory) {
         {"C:", 0, here},
         {"c:", 0, here},
         {"C:\\", 0, "/"},
+        {"C:SUB.KTP", 0, here / "sub.ktp"}, // drive-relative, as in DOS
         {"\\", 0, "/"},
         {"C:" + here.string() + "/SUB.KTP", 0, here / "sub.ktp"},
         {DosForm(here / "sub.ktp"), 0, here / "sub.ktp"},
