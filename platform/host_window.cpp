@@ -12,6 +12,8 @@
 #include "mouse.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -152,8 +154,31 @@ void FillAudio(void* user, Uint8* stream, int length) {
     t.quiet.store(t.hz == 0 && t.amplitude == 0, std::memory_order_relaxed);
 }
 
+// Sound libraries complain on the standard error stream when a machine has no sound card; for the
+// programs that is no error, so their complaints are kept from the user's terminal.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        dup2(saved, 2);
+        close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+};
+
 void OpenAudio() {
     WindowState& w = Window();
+    const QuietStderr quiet;
     // No sound device is no error: the tones are simply not heard.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
@@ -165,7 +190,11 @@ void OpenAudio() {
     want.userdata = &Tone();
     SDL_AudioSpec have{};
     w.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (w.audio == 0) return;
+    if (w.audio == 0) {
+        // Nor keep the subsystem's device watch running for nothing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Tone().rate = have.freq > 0 ? have.freq : AudioRate;
 }
 
@@ -378,7 +407,9 @@ void DrainEvents() {
 // Sleeps up to timeoutMs, waking at once for an event.
 void WaitForEvents(int timeoutMs) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 1))) HandleEvent(event);
+    // A wait that timed out has just looked at everything there is: no second look needed.
+    if (!SDL_WaitEventTimeout(&event, std::max(timeoutMs, 1))) return;
+    HandleEvent(event);
     DrainEvents();
 }
 

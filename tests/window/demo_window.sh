@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The window host in a real window under Xvfb, driven through the hosts' demo program: the picture at a
+# whole scale, the pointer driving the drawn cursor, a click drawing where it points, typed keys, the
+# cursor placed and confined by the program with the real pointer following, refresh off as black,
+# Alt+Enter kept from the program, and closing the window ending the process with exit code 0.
+# Usage: demo_window.sh BUILD_DIR. Exit 77 (skipped) only when Xvfb is not installed.
+set -u
+build=${1:?usage: demo_window.sh BUILD_DIR}
+demo=$build/tools/ktp_demo
+python=/usr/bin/python3
+
+command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
+for tool in xdotool import; do
+    command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+$python -c 'import PIL' 2>/dev/null || { echo "FAIL: $python has no PIL"; exit 1; }
+[ -x "$demo" ] || { echo "FAIL: $demo not built"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+demo_pid=
+cleanup() {
+    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Xvfb picks a free display itself and tells its number through descriptor 3.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+# The sound path runs too, into SDL's silent device.
+export SDL_AUDIODRIVER=dummy
+
+"$demo" >"$work/out" 2>"$work/err" &
+demo_pid=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^KTP DEMO$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no window"; cat "$work/err"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# 1400 x 1000 holds the picture twice over.
+scale=2
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
+left=$X
+top=$Y
+
+# The middle of a screen pixel on the root window.
+root_x() { echo $((left + $1 * scale + scale / 2)); }
+root_y() { echo $((top + $1 * scale + scale / 2)); }
+point() { xdotool mousemove "$(root_x "$1")" "$(root_y "$2")"; }
+
+# check NAME "X Y RRGGBB"...: the screen pixels X, Y of the picture have those colours.
+check() {
+    local name=$1
+    shift
+    sleep 0.4
+    import -window root "$work/$name.png"
+    $python - "$work/$name.png" "$left" "$top" "$scale" "$@" <<'PY' || fail "$name"
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+left, top, scale = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+bad = 0
+for spec in sys.argv[5:]:
+    x, y, want = spec.split()
+    got = "%02X%02X%02X" % image.getpixel((left + int(x) * scale + scale // 2, top + int(y) * scale + scale // 2))
+    if got != want.upper():
+        print("  pixel %s,%s is %s, expected %s" % (x, y, got, want))
+        bad += 1
+sys.exit(1 if bad else 0)
+PY
+}
+
+# check_pointer X Y: the real pointer is over screen pixel X, Y.
+check_pointer() {
+    sleep 0.4
+    eval "$(xdotool getmouselocation --shell)"
+    local px=$(( (X - left) / scale )) py=$(( (Y - top) / scale ))
+    [ "$px" = "$1" ] && [ "$py" = "$2" ] || fail "pointer over $px,$py, expected $1,$2"
+}
+
+# Colour bars along the top, 40 pixels each.
+check bars "45 20 0000AA" "639 39 FFFFFF" "250 20 AA5500" "100 300 000000"
+
+# The hand follows the pointer one to one: hot spot column 1 row 0, row 11 white from column 1 to 14.
+point 200 200
+check cursor "205 211 FFFFFF" "212 211 FFFFFF" "199 211 000000" "200 200 000000"
+
+# A held left button paints a yellow spot under the hot spot.
+point 300 150
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+point 500 400
+check click "300 150 FFFF55" "298 148 FFFF55" "302 152 FFFF55" "304 150 000000" "296 150 000000"
+
+# The right button sounds a tone while it is held; the program must simply go on.
+xdotool mousedown 3
+sleep 0.3
+xdotool mouseup 3
+
+# Typed text lands in the bottom row, light green.
+xdotool type --delay 100 "WW"
+check typed "0 462 55FF55" "8 462 55FF55" "16 462 000000"
+
+# The program puts the cursor in the middle: the real pointer goes there too.
+point 100 300
+xdotool type "p"
+check_pointer 320 240
+check placed "325 251 FFFFFF"
+
+# The program confines the cursor to 100..539 x 100..379: a pointer outside is brought to the edge.
+xdotool type "g"
+point 20 20
+check_pointer 100 100
+check confined "105 111 FFFFFF"
+
+# Refresh off shows black; on again the picture is back.
+xdotool type "v"
+check dark "45 20 000000" "639 39 000000" "300 150 000000"
+xdotool type "v"
+check lit "45 20 0000AA" "300 150 FFFF55"
+
+# Alt+Enter belongs to the host: a W typed after it follows the first two directly. Without a window
+# manager full screen may leave the picture elsewhere, so this looks at where the green text ends
+# relative to where it starts, and comes last.
+xdotool key alt+Return
+sleep 0.5
+xdotool key alt+Return
+sleep 0.5
+xdotool type "W"
+sleep 0.4
+import -window root "$work/alt_enter.png"
+$python - "$work/alt_enter.png" "$scale" <<'PY' || fail "alt_enter"
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+scale = int(sys.argv[2])
+xs = [x for x in range(image.width) for y in range(image.height - 100, image.height) if image.getpixel((x, y)) == (0x55, 0xFF, 0x55)]
+if not xs:
+    print("  no typed text on the screen")
+    sys.exit(1)
+# Three W in cells 8 wide end in the third cell; a leaked Enter would push the last one further.
+width = (max(xs) - min(xs)) // scale + 1
+if not 17 <= width <= 24:
+    print("  typed text is %d pixels wide, expected three characters" % width)
+    sys.exit(1)
+PY
+
+# Closing the window (the window manager's delete request) ends the program with exit code 0.
+$python - "$window" <<'PY' || fail "could not send the close request"
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+display = x11.XOpenDisplay(None)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+PY
+status=
+for _ in $(seq 50); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+        wait "$demo_pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    fail "the program did not end when its window was closed"
+else
+    demo_pid=
+    [ "$status" = 0 ] || fail "exit code $status after closing, expected 0"
+fi
+[ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "window host: all checks passed"
