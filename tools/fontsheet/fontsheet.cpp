@@ -1,7 +1,7 @@
-// Font specimen: every glyph of the default font at sizes 1 to 4 and of the small stroked font at
+// Font sheet: every glyph of the default font at sizes 1 to 4 and of the small stroked font at
 // size 6, with the status-line hints, as one indexed PNG for judging the fonts by eye.
 //
-//   specimen [OUTPUT.png]     (default: font_specimen.png in the current directory)
+//   fontsheet [OUTPUT.png]    (default: font_sheet.png in the current directory)
 //
 // Two screens are drawn one after the other and stacked into a 640 x 960 picture.
 #include "platform/graph.h"
@@ -94,7 +94,7 @@ void SmallFontScreen() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string output = argc > 1 ? argv[1] : "font_specimen.png";
+    const std::string output = argc > 1 ? argv[1] : "font_sheet.png";
     ReplaySetUp({});
     int driver = VGA;
     int mode = VGAHi;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     SmallFontScreen();
     sheet.insert(sheet.end(), VideoMemory().begin(), VideoMemory().end());
     if (!WriteIndexedPng(output, sheet, ScreenWidth, 2 * ScreenHeight)) {
-        std::fprintf(stderr, "specimen: cannot write %s\n", output.c_str());
+        std::fprintf(stderr, "fontsheet: cannot write %s\n", output.c_str());
         return 1;
     }
     std::printf("%s\n", output.c_str());
