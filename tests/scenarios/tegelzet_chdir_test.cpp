@@ -138,3 +138,28 @@ TEST(TegelzetChdir, RelativePathIsLookedForAgainBelowItself) {
     EXPECT_EQ(tones[0].value, 600);
     EXPECT_EQ(tones[1].value, 500);
 }
+
+// The longest path the field takes, 28 characters, still gets its "\" in the prefix; a 29th character
+// is neither drawn nor stored. The path is relative, so the scan looks for it once more below the new
+// current directory, where SAVE writes.
+TEST(TegelzetChdir, TwentyEightCharacterPathTakesItsBackslash) {
+    Dirs d;
+    const std::string path = "aaaaaaaa\\bbbbbbbb\\cccccccc\\d";
+    ASSERT_EQ(path.size(), 28u);
+    const fs::path reached = d.start / "AAAAAAAA" / "BBBBBBBB" / "CCCCCCCC" / "D";
+    const fs::path scanned = reached / "AAAAAAAA" / "BBBBBBBB" / "CCCCCCCC" / "D";
+    fs::create_directories(scanned);
+    WriteKtp(scanned / "DEEP.KTP", Diagonals(5));
+    auto result = RunTegelzet(std::string(StartUp) + Choose(Chdir) + "type " + path +
+                                  "x\nwait 10000\nshot typed.png\nkey enter\nwait 1000\n" + ViewAndShoot +
+                                  "click right 50\nwait 500\n" + Choose(Save) +
+                                  "move 20 20\nclick left 50\nwait 300\ntype out\nkey enter\nwait 8000\n",
+                              d.start);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Tones(result.out).empty()) << result.out;
+    Shot typed = LoadShot(d.start / "typed.png");
+    EXPECT_GT(CountColour(typed, 10, 421, 327, 428, 334), 0); // the 28th character
+    EXPECT_EQ(CountColour(typed, 10, 429, 320, 440, 340), 0); // no 29th
+    EXPECT_TRUE(GridAt(LoadShot(d.start / "view.png"), 4, 4) == Diagonals(5));
+    EXPECT_EQ(testing_support::ReadBytes(reached / "OUT.ico"), IconBytes(Diagonals(5)));
+}

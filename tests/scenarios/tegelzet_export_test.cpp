@@ -148,7 +148,11 @@ TEST(TegelzetExport, ClicksThatPickNothing) {
         EXPECT_GT(CountColour(s, 9, 0, 461, 639, 479), 30) << i;
     }
     EXPECT_EQ(FilesIn(dir.path).size(), 18u);
-    EXPECT_EQ(LoadShot(dir / "menu.png").At(120, 108), 1);
+    Shot menu = LoadShot(dir / "menu.png");
+    EXPECT_EQ(menu.At(120, 108), 1);
+    // The menu's shorter hint leaves nothing of the longer one.
+    EXPECT_EQ(CountColour(menu, 9, 0, 461, 639, 479), 0);
+    EXPECT_GT(CountColour(menu, 13, 0, 461, 639, 479), 30);
 }
 
 TEST(TegelzetExport, EmptyNameWritesNothing) {
@@ -243,6 +247,19 @@ TEST(TegelzetExport, RefusedNamesSoundTheToneAndWriteNothing) {
         EXPECT_EQ(CountColour(s, 7, 0, 450, 515, 460), 0) << c.what;
         EXPECT_EQ(s.At(120, 108), 1) << c.what;
     }
+}
+
+// Ctrl-Break is switched off: in the name field it is no key at all, and the program goes on.
+TEST(TegelzetExport, CtrlBreakInTheNameFieldIsNoKey) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    auto result =
+        RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\ntype ab\nkey ctrl-break\n" +
+                        "type cd\nkey enter\nwait 8000\n",
+                    dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Tones(result.out).empty()) << result.out;
+    EXPECT_EQ(testing_support::ReadBytes(dir / "ABCD.ico"), IconBytes(Diagonals()));
 }
 
 TEST(TegelzetExport, ADirectoryOfThatNameIsRefused) {

@@ -230,3 +230,20 @@ TEST(TegelzetGallery, BadFilesKeepTheirPlaceAmongGoodOnes) {
     EXPECT_EQ(pictures, 2);
     EXPECT_FALSE(FrameAt(s, 3));
 }
+
+// Tiles follow the order in which the directory gives its names, not the alphabet or the order of
+// creation.
+TEST(TegelzetGallery, TilesInDirectoryOrder) {
+    TempDir dir;
+    const char* names[] = {"M.KTP", "B.KTP", "Z.KTP", "A.KTP", "Q.KTP", "C.KTP", "K.KTP", "E.KTP"};
+    for (int i = 0; i < 8; ++i) WriteKtp(dir / names[i], Diagonals(i));
+    std::vector<int> order; // picture shifts in the directory's own order
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        for (int i = 0; i < 8; ++i)
+            if (entry.path().filename() == names[i]) order.push_back(i);
+    ASSERT_EQ(order.size(), 8u);
+    auto result = RunTegelzet(ViewThen + "wait 3000\nshot s.png\n", dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Shot s = LoadShot(dir / "s.png");
+    for (int k = 0; k < 8; ++k) EXPECT_TRUE(GridAt(s, Tile(k).x, Tile(k).y) == Diagonals(order[k])) << k;
+}
