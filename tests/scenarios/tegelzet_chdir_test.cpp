@@ -36,12 +36,12 @@ TEST(TegelzetChdir, AcceptedFullPathIsWhereViewReadsAndSaveWrites) {
     Dirs d;
     const std::string path = DosPath(d.other);
     ASSERT_LE(path.size(), 28u) << path;
-    auto result =
-        RunTegelzet(std::string(StartUp) + "shot before.png\n" + Choose(Chdir) + "shot box.png\ntype " +
-                        path + "\nwait 12000\nshot typed.png\nkey enter\nwait 1000\nshot closed.png\n" +
-                        ViewAndShoot + "click right 50\nwait 500\n" + Choose(Save) +
-                        "move 20 20\nclick left 50\nwait 300\ntype out\nkey enter\nwait 8000\n",
-                    d.start);
+    auto result = RunTegelzet(std::string(StartUp) + "shot before.png\n" + Choose(Chdir) +
+                                  "shot box.png\nscreen box_screen.png\ntype " + path +
+                                  "\nwait 12000\nshot typed.png\nkey enter\nwait 1000\nshot closed.png\n" +
+                                  ViewAndShoot + "click right 50\nwait 500\n" + Choose(Save) +
+                                  "move 20 20\nclick left 50\nwait 300\ntype out\nkey enter\nwait 8000\n",
+                              d.start);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Tones(result.out).empty()) << result.out;
 
@@ -56,8 +56,9 @@ TEST(TegelzetChdir, AcceptedFullPathIsWhereViewReadsAndSaveWrites) {
     EXPECT_EQ(box.At(190, 330), 0);
     EXPECT_EQ(box.At(300, 345), 0);
     EXPECT_EQ(box.At(200, 322), 0);
-    EXPECT_GT(CountColour(box, 6, 207, 300, 440, 310), 30); // "GEEF VOLEDIGE PADNAAM WAARIN"
-    EXPECT_GT(CountColour(box, 6, 219, 350, 420, 360), 30); // "DE PASCAL ICONS.KTP STAAN"
+    EXPECT_GT(CountColour(box, 6, 207, 300, 440, 310), 30);            // "GEEF VOLEDIGE PADNAAM WAARIN"
+    EXPECT_GT(CountColour(box, 6, 219, 350, 420, 360), 30);            // "DE PASCAL ICONS.KTP STAAN"
+    EXPECT_TRUE(SameImage(box, LoadShot(d.start / "box_screen.png"))); // no cursor
     Shot typed = LoadShot(d.start / "typed.png");
     EXPECT_GT(CountColour(typed, 10, 205, 327, 205 + 8 * static_cast<int>(path.size()), 334), 50);
     // The box puts back what it covered.

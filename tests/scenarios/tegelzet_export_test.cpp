@@ -42,11 +42,12 @@ bool RefusalToneSounded(const std::string& out) {
 TEST(TegelzetExport, SaveATileAsAnIconFile) {
     TempDir dir;
     WriteKtp(dir / "PIC.KTP", Diagonals());
-    const std::string script = ViewThenSave + "wait 300\nscreen pick.png\nshot pick_memory.png\n"
-                                              "move 20 20\nclick left 50\nwait 300\nshot name.png\n"
-                                              "type abcd\nwait 2000\nshot typed.png\nkey enter\n"
-                                              "wait 2700\nshot progress1.png\nwait 1000\nshot progress2.png\n"
-                                              "wait 5000\nshot done.png\nscreen done_screen.png\n";
+    const std::string script = ViewThenSave +
+                               "wait 300\nscreen pick.png\nshot pick_memory.png\n"
+                               "move 20 20\nclick left 50\nwait 300\nshot name.png\n"
+                               "screen name_screen.png\ntype abcd\nwait 2000\nshot typed.png\nkey enter\n"
+                               "wait 2700\nshot progress1.png\nwait 1000\nshot progress2.png\n"
+                               "wait 5000\nshot done.png\nscreen done_screen.png\n";
     auto result = RunTegelzet(script, dir.path);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
@@ -66,6 +67,8 @@ TEST(TegelzetExport, SaveATileAsAnIconFile) {
     EXPECT_EQ(name.At(393, 380), 12);
     EXPECT_EQ(name.At(245, 380), 0);
     EXPECT_GT(CountColour(name, 10, 0, 461, 639, 479), 30);
+    // The cursor stays hidden from the hit on.
+    EXPECT_TRUE(SameImage(name, LoadShot(dir / "name_screen.png")));
     // Typed in capitals, light green, from x = 257.
     Shot typed = LoadShot(dir / "typed.png");
     EXPECT_GT(CountColour(typed, 10, 257, 375, 288, 383), 20);

@@ -157,10 +157,11 @@ TEST(TegelzetMenu, MoveToBothExtremesAndChooseAfterwards) {
 
 TEST(TegelzetMenu, InfoPageLeftOnlyWithTheRightButton) {
     TempDir dir;
-    auto result = RunTegelzet(
-        std::string(StartUp) + Choose(Info) + "shot info.png\nclick left 200\nclick middle 200\n" +
-            "wait 300\nshot still.png\nclick right 50\nwait 500\nshot menu.png\n" + Choose(View),
-        dir.path);
+    auto result =
+        RunTegelzet(std::string(StartUp) + Choose(Info) +
+                        "shot info.png\nscreen info_screen.png\nclick left 200\nclick middle 200\n" +
+                        "wait 300\nshot still.png\nclick right 50\nwait 500\nshot menu.png\n" + Choose(View),
+                    dir.path);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     Shot info = LoadShot(dir / "info.png");
     EXPECT_EQ(info.At(20, 20), Pattern9(20, 20));
@@ -187,6 +188,7 @@ TEST(TegelzetMenu, InfoPageLeftOnlyWithTheRightButton) {
     // The menu window was put back before the page was drawn: nothing of it is left.
     EXPECT_EQ(info.At(120, 108), Pattern9(120, 108));
 
+    EXPECT_TRUE(SameImage(info, LoadShot(dir / "info_screen.png"))); // the cursor stays hidden
     EXPECT_TRUE(SameImage(info, LoadShot(dir / "still.png")));
     Shot menu = LoadShot(dir / "menu.png");
     EXPECT_EQ(menu.At(120, 108), 1); // the menu, drawn over the page
