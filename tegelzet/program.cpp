@@ -24,7 +24,7 @@ void Program() {
     SetCtrlBreakCheck(false);
     RegisterBGIdriver();
     int driver = VGA, mode = VGAHi;
-    InitGraph(driver, mode, "");
+    InitGraph(driver, mode, "resultaat");
     RegisterBGIfont();
 
     PathPrefix.clear();
