@@ -247,3 +247,20 @@ TEST(TegelzetGallery, TilesInDirectoryOrder) {
     Shot s = LoadShot(dir / "s.png");
     for (int k = 0; k < 8; ++k) EXPECT_TRUE(GridAt(s, Tile(k).x, Tile(k).y) == Diagonals(order[k])) << k;
 }
+
+// The name table holds 999 names: of 1000 matching files the last page shows 999 - 5 * 176 = 119.
+TEST(TegelzetGallery, AThousandFilesShowNineHundredAndNinetyNine) {
+    TempDir dir;
+    for (int i = 0; i < 1000; ++i) {
+        std::ostringstream name;
+        name << "P" << std::setw(4) << std::setfill('0') << i << ".KTP";
+        WriteKtp(dir / name.str(), Diagonals());
+    }
+    auto result =
+        RunTegelzet(std::string(StartUp) + "move 135 135\npress left\nwait 120000\nshot s.png\n", dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Shot s = LoadShot(dir / "s.png");
+    EXPECT_GT(CountColour(s, 11, 0, 461, 639, 479), 30); // the closing hint: the last page
+    EXPECT_TRUE(FrameAt(s, 118));
+    EXPECT_FALSE(FrameAt(s, 119));
+}
