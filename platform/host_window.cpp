@@ -12,7 +12,9 @@
 #include "mouse.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,7 @@ constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 constexpr std::int64_t AheadSlackUs = 2'000;
 constexpr std::int64_t PumpIntervalUs = 1'000;
 constexpr int IdleWaitMs = 10;
+constexpr std::int64_t StragglerPumpUs = 100'000;
 
 constexpr int AudioRate = 48'000;
 constexpr float ToneAmplitude = 0.06f; // a square wave is loud; the speaker was not
@@ -72,10 +76,11 @@ struct WindowState {
     std::uint64_t videoAtIdlePoll = ~0ull;
     std::uint16_t buttons = 0;
     bool pointerOverPicture = false;
+    int displayFd = -1; // the X11 connection, when the window lives there
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
 };
 
-WindowState& Window() {
+WindowState& Host() {
     static WindowState state;
     return state;
 }
@@ -94,7 +99,7 @@ extern "C" void OnInterrupt(int sig) {
 }
 
 std::int64_t RealUs() {
-    const auto elapsed = std::chrono::steady_clock::now() - Window().start;
+    const auto elapsed = std::chrono::steady_clock::now() - Host().start;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
 
@@ -115,7 +120,7 @@ SDL_Rect PictureRect(int w, int h) {
 
 SDL_Rect PictureInWindow() {
     int w = 0, h = 0;
-    SDL_GetWindowSize(Window().window, &w, &h);
+    SDL_GetWindowSize(Host().window, &w, &h);
     return PictureRect(w, h);
 }
 
@@ -177,7 +182,7 @@ struct QuietStderr {
 };
 
 void OpenAudio() {
-    WindowState& w = Window();
+    WindowState& w = Host();
     const QuietStderr quiet;
     // No sound device is no error: the tones are simply not heard.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -200,7 +205,7 @@ void OpenAudio() {
 
 // The device runs only while there is something to hear, so a silent program costs nothing.
 void PauseAudioWhenQuiet() {
-    WindowState& w = Window();
+    WindowState& w = Host();
     if (w.audio == 0 || w.audioPaused) return;
     if (Tone().targetHz.load() == 0 && Tone().quiet.load()) {
         SDL_PauseAudioDevice(w.audio, 1);
@@ -211,7 +216,7 @@ void PauseAudioWhenQuiet() {
 // ---- the picture ----
 
 void Present(std::int64_t realUs) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     const bool dark = !VideoRefreshEnabled() || !GraphActive();
     if (dark) {
         std::fill(w.frame.begin(), w.frame.end(), std::uint8_t{0});
@@ -246,20 +251,25 @@ void Present(std::int64_t realUs) {
 }
 
 bool FramePending() {
-    const WindowState& w = Window();
+    const WindowState& w = Host();
     const bool dark = !VideoRefreshEnabled() || !GraphActive();
     return w.dirty || dark != w.shownDark ||
            (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
 }
 
+void DrainEvents();
+
+// Showing a frame talks to the display, which may read events ahead: they are taken in at once.
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Window().lastPresentUs >= FrameIntervalUs && FramePending()) Present(realUs);
+    if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    Present(realUs);
+    DrainEvents();
 }
 
 // ---- input ----
 
 void PointerAt(int windowX, int windowY) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     const SDL_Rect picture = PictureInWindow();
     const long long x = FloorDiv(static_cast<long long>(windowX - picture.x) * ScreenWidth, picture.w);
     const long long y = FloorDiv(static_cast<long long>(windowY - picture.y) * ScreenHeight, picture.h);
@@ -277,7 +287,7 @@ void PointerAt(int windowX, int windowY) {
 // so the two never part. Only while the pointer is over the picture: the host never drags the pointer
 // back from the rest of the desktop.
 void FollowDriverWarp() {
-    WindowState& w = Window();
+    WindowState& w = Host();
     const std::uint64_t warp = MouseDriverWarpGeneration();
     if (warp == w.handledWarp) return;
     w.handledWarp = warp;
@@ -288,6 +298,7 @@ void FollowDriverWarp() {
     const int wx = picture.x + static_cast<int>((2LL * cursor.x + 1) * picture.w / (2 * ScreenWidth));
     const int wy = picture.y + static_cast<int>((2LL * cursor.y + 1) * picture.h / (2 * ScreenHeight));
     SDL_WarpMouseInWindow(w.window, wx, wy);
+    DrainEvents();
 }
 
 std::uint16_t ButtonBit(Uint8 button) {
@@ -305,10 +316,10 @@ std::uint16_t ButtonBit(Uint8 button) {
 }
 
 void ToggleFullScreen() {
-    SDL_Window* window = Window().window;
+    SDL_Window* window = Host().window;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Window().dirty = true;
+    Host().dirty = true;
 }
 
 // Keys that carry no text. Typed characters come as text input, so the keyboard layout is respected.
@@ -353,7 +364,7 @@ void TextInput(const char* text) {
 }
 
 void HandleEvent(const SDL_Event& event) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     switch (event.type) {
     case SDL_QUIT:
         HostExit(0);
@@ -401,26 +412,58 @@ void HandleEvent(const SDL_Event& event) {
 void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
-    Window().lastPumpUs = RealUs();
+    Host().lastPumpUs = RealUs();
 }
 
-// Sleeps up to timeoutMs, waking at once for an event.
+// Sleeps up to timeoutMs, waking at once for an event. On X11 the host sleeps on the display
+// connection itself: SDL's own wait looks at its queues several times on every wake, which is most
+// of what an idle program would cost. Whatever the display library read ahead while drawing is
+// fetched after every frame and, to be sure, at least every StragglerPumpUs.
 void WaitForEvents(int timeoutMs) {
+    WindowState& w = Host();
+    timeoutMs = std::max(timeoutMs, 1);
+    if (w.displayFd >= 0) {
+        pollfd display{w.displayFd, POLLIN, 0};
+        const bool readable = poll(&display, 1, timeoutMs) > 0;
+        if (readable || RealUs() - w.lastPumpUs >= StragglerPumpUs) DrainEvents();
+        return;
+    }
     SDL_Event event;
     // A wait that timed out has just looked at everything there is: no second look needed.
-    if (!SDL_WaitEventTimeout(&event, std::max(timeoutMs, 1))) return;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;
     HandleEvent(event);
     DrainEvents();
 }
 
-int MsUntilFrame(std::int64_t realUs) {
-    if (!FramePending()) return IdleWaitMs;
-    const std::int64_t left = Window().lastPresentUs + FrameIntervalUs - realUs;
-    return static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 1, IdleWaitMs));
+// How long a wait may last: up to the next frame when one is waiting to be shown, else up to cap.
+int WaitMs(std::int64_t realUs, std::int64_t capMs) {
+    std::int64_t ms = capMs;
+    if (FramePending()) ms = std::min(ms, (Host().lastPresentUs + FrameIntervalUs - realUs + 999) / 1000);
+    return static_cast<int>(std::clamp<std::int64_t>(ms, 1, 1000));
+}
+
+// Whether the renderer is OpenGL without a graphics card behind it (Mesa's llvmpipe and the like, as
+// under Xvfb or in a virtual machine).
+bool SoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+        return false;
+    void* proc = SDL_GL_GetCurrentContext() != nullptr ? SDL_GL_GetProcAddress("glGetString") : nullptr;
+    if (proc == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    GetString getString = nullptr;
+    std::memcpy(&getString, &proc, sizeof getString);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const unsigned char* name = getString(GlRenderer);
+    if (name == nullptr) return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string_view::npos) return true;
+    return false;
 }
 
 bool OpenWindow() {
-    WindowState& w = Window();
+    WindowState& w = Host();
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, ScreenWidth, ScreenHeight};
     const int scale = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
@@ -429,15 +472,29 @@ bool OpenWindow() {
     if (w.window == nullptr) return false;
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer == nullptr) return false;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && SoftwareGl(w.renderer)) {
+        // OpenGL emulated on the processor costs far more per frame than SDL's own software path
+        // drawing straight into the window's shared memory image.
+        SDL_DestroyRenderer(w.renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+        if (w.renderer == nullptr) return false;
+    }
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   ScreenWidth, ScreenHeight);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w.window, &info) && info.subsystem == SDL_SYSWM_X11)
+        w.displayFd = ConnectionNumber(info.info.x11.display);
+#endif
     return w.texture != nullptr;
 }
 
 } // namespace
 
 void WindowHostStart(std::string_view programName) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     w.name = std::string(programName);
     // Ctrl-C in the terminal stays ours: it ends the program through the host, files cleaned up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -466,7 +523,7 @@ void WindowHostStart(std::string_view programName) {
 }
 
 std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     if (interruptSignal != 0) HostExit(128 + interruptSignal);
     if (!w.open) return nowUs;
 
@@ -475,14 +532,14 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
         // Ahead of real time: sleep it off, still answering the user and showing frames.
         while ((realUs = RealUs()) < nowUs) {
             const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
-            WaitForEvents(std::min(ms, MsUntilFrame(realUs)));
+            WaitForEvents(WaitMs(realUs, ms));
             FollowDriverWarp();
             PresentIfDue(RealUs());
         }
     } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
         // Polled without drawing since the last empty poll: the program waits for the user. Waiting
         // for an event here instead of returning at once is what keeps a waiting program cheap.
-        WaitForEvents(MsUntilFrame(realUs));
+        WaitForEvents(WaitMs(realUs, IdleWaitMs));
     } else if (realUs - w.lastPumpUs >= PumpIntervalUs) {
         DrainEvents();
     }
@@ -495,7 +552,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
 }
 
 void HostTone(unsigned hz) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     Tone().targetHz.store(hz);
     if (w.audio != 0 && hz != 0 && w.audioPaused) {
         SDL_PauseAudioDevice(w.audio, 0);
@@ -504,7 +561,7 @@ void HostTone(unsigned hz) {
 }
 
 void HostExit(int code) {
-    WindowState& w = Window();
+    WindowState& w = Host();
     DosShutdown();
     std::fflush(stdout);
     if (!w.failure.empty())
@@ -515,5 +572,5 @@ void HostExit(int code) {
 }
 
 void HostTextMode() {
-    Window().dirty = true;
+    Host().dirty = true;
 }

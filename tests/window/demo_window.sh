@@ -204,6 +204,31 @@ else
 fi
 [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
 
+# Ctrl-C in the terminal ends the program through the host at once, as an interrupted process.
+"$demo" >"$work/out2" 2>"$work/err2" &
+demo_pid=$!
+for _ in $(seq 100); do
+    xdotool search --name '^KTP DEMO$' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+sleep 0.5
+kill -INT "$demo_pid"
+status=
+for _ in $(seq 30); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+        wait "$demo_pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    fail "the program did not end on Ctrl-C"
+else
+    demo_pid=
+    [ "$status" = 130 ] || fail "exit code $status after Ctrl-C, expected 130"
+fi
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed"
     exit 1
