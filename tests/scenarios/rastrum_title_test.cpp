@@ -288,3 +288,92 @@ TEST(RastrumTitle, StartUpWithoutMouseDriverOrVga) {
         EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
     }
 }
+
+// The pager ends on a reading with the right button down; the button loop then tests START and the
+// middle button against that same reading, not a fresh one. The buttons are let go again long before
+// the page the left button asked for has been drawn, so only the pager's reading can still hold them.
+TEST(RastrumTitle, AfterHelpTheButtonLoopUsesThePagersLastReading) {
+    struct Case {
+        const char* buttons;
+        bool started;  // the START steps ran: the icon frame is drawn
+        int firstLine; // the page left in the help box
+    };
+    const std::vector<Case> cases{
+        {"left right", true, 5},    // one more page, then START at once
+        {"middle right", false, 1}, // no page; the title screen returns without the START steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        std::istringstream names(c.buttons);
+        std::string a, b;
+        names >> a >> b;
+        TempDir dir;
+        std::ostringstream s;
+        s << OpenHelp() << "move " << Start.x << " " << Start.y << "\nwait 100\npress " << a << "\npress "
+          << b << "\nwait 3\nrelease " << a << "\nrelease " << b << "\nwait 2000\nshot after.png\n";
+        auto r = RunRastrum(s.str(), dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Shot after = LoadShot(dir / "after.png");
+        EXPECT_TRUE(MenuAtHome(after));
+        EXPECT_EQ(after.At(588, 8), c.started ? 9 : 8);
+        EXPECT_EQ(PageOf(after).firstLine, c.firstLine);
+        EXPECT_GT(CountColour(after, 14, 80, 300, 140, 330), 0); // HELP raised again
+    }
+}
+
+// A left button held in the pager turns a page at every reading, without waiting for a release.
+TEST(RastrumTitle, AHeldLeftButtonTurnsSeveralPages) {
+    TempDir dir;
+    std::ostringstream s;
+    s << OpenHelp() << "press left\n";
+    for (int i = 0; i < 20; ++i) s << "wait 20\nshot h" << i << ".png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> lines;
+    for (int i = 0; i < 20; ++i) {
+        const int line = PageOf(LoadShot(dir / ("h" + std::to_string(i) + ".png"))).firstLine;
+        if (line != 0 && (lines.empty() || lines.back() != line)) lines.push_back(line);
+    }
+    // At least three pages in turn during the one press, in the order of the text.
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], (lines[i - 1] + 3) % 16 + 1) << i;
+}
+
+// The cursor through the title screen: hidden during the prompt, the hand in the button loop, hidden
+// while the pager runs, back after it, and shown by the menu's first poll after START.
+TEST(RastrumTitle, TheCursorIsShownOnlyWhileAButtonCanBeChosen) {
+    TempDir dir;
+    std::ostringstream s;
+    s << "wait 1000\nshot prompt.png\nscreen prompt-seen.png\n"
+      << EndPrompt << "shot loop.png\nscreen loop-seen.png\n"
+      << "move " << Help.x << " " << Help.y
+      << "\nclick left 50\nwait 1000\nshot pager.png\nscreen pager-seen.png\n"
+      << "click right 50\nwait 500\nshot back.png\nscreen back-seen.png\n"
+      << "move " << Start.x << " " << Start.y
+      << "\nclick left 50\nwait 1000\nshot menu.png\nscreen menu-seen.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct Case {
+        const char* phase;
+        std::optional<Point> cursor; // where the hand's hot spot is, when it is shown
+    };
+    const std::vector<Case> cases{
+        {"prompt", std::nullopt}, {"loop", Point{320, 310}}, {"pager", std::nullopt},
+        {"back", Help},           {"menu", Point{165, 165}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        const Shot memory = LoadShot(dir / (std::string(c.phase) + ".png"));
+        const Shot seen = LoadShot(dir / (std::string(c.phase) + "-seen.png"));
+        if (!c.cursor) {
+            EXPECT_EQ(Patch(seen, 0, 0, 639, 479), Patch(memory, 0, 0, 639, 479));
+            continue;
+        }
+        // Row 8 of the hand is all drawn: black, then white from the hot spot's column on (6DB6).
+        const Point p = *c.cursor;
+        EXPECT_EQ(seen.At(p.x - 1, p.y + 8), 0);
+        EXPECT_EQ(seen.At(p.x, p.y + 8), 15);
+        EXPECT_EQ(seen.At(p.x + 1, p.y + 8), 15);
+        EXPECT_EQ(seen.At(p.x + 2, p.y + 8), 0);
+    }
+}
