@@ -192,3 +192,47 @@ TEST(RastrumLoad, CtrlCOrCtrlBreakInTheNameEntryEndsTheProgram) {
         EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
     }
 }
+
+// A file cut after 600 bytes reads 26 from position 601 on; a file longer than 766 bytes is read only
+// up to position 766. The icon drawn is what the codec makes of the bytes.
+TEST(RastrumLoad, ShortAndLongFiles) {
+    const auto full = IconBytes(Pattern());
+    std::vector<std::uint8_t> cut(full.begin(), full.begin() + 600);
+    std::vector<std::uint8_t> longer = full;
+    longer.insert(longer.end(), 200, 0xFF);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases{{"CUT", cut}, {"LONGER", longer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir / (std::string(c.name) + ".ICO"), c.bytes);
+        auto r = RunRastrum(LoadAndShoot(c.name, "s.png"), dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(Tones(r.out).empty()) << r.out;
+        const Shot s = LoadShot(dir / "s.png");
+        const auto expected = DecodeIcon(c.bytes);
+        EXPECT_EQ(IconBoxOf(s), expected.grid);
+        for (int i = 1; i <= 766; ++i) {
+            if (UnderMenu(i)) continue;
+            const int colour = IconSectionOf(i) == IconSection::Pixels ? expected.values[i - 1] & 15 : 7;
+            ExpectValueColour(s, i, colour);
+        }
+        // Nothing is printed after position 766.
+        const Point next = DumpCell(767);
+        EXPECT_EQ(ColoursIn(s, next.x, next.y, 638, next.y + 8), std::set<int>{8});
+        if (c.bytes.size() >= 766) continue;
+        // Every missing pixel byte prints as the same "26" in light green, every missing mask byte as
+        // the same "26" in light grey.
+        const Point first = DumpCell(601);
+        ExpectTextWidth(s, 0, first.x, first.y, 2, first.x + 24);
+        for (int i = 602; i <= 766; ++i) {
+            if (UnderMenu(i)) continue;
+            EXPECT_EQ(DumpPatch(s, i), DumpPatch(s, i <= 638 ? 601 : 639)) << i;
+        }
+        EXPECT_EQ(IconBoxOf(s)[0][0], 1);
+        EXPECT_EQ(IconBoxOf(s)[0][1], 10);
+    }
+}
