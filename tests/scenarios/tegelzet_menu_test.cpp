@@ -196,3 +196,47 @@ TEST(TegelzetMenu, InfoPageLeftOnlyWithTheRightButton) {
     EXPECT_GT(CountColour(menu, 13, 0, 461, 639, 479), 30);
     EXPECT_TRUE(ViewChosen(result));
 }
+
+// The title screen and the info page are drawn with the video refresh off: sampled every 5 ms, the
+// monitor shows the page area (all but the menu window and the status line) black, as it was, or
+// finished, never half drawn.
+TEST(TegelzetMenu, WholeScreensAppearAtOnce) {
+    struct Case {
+        const char* what;
+        std::string lead; // up to the moment sampling starts
+        std::string then; // after sampling, with the page finished and waiting
+    };
+    const Case cases[] = {
+        {"title", "", "shot finished.png\n"},
+        {"info", std::string(StartUp) + "shot before.png\nmove 200 170\nclick left 50\nwait 500\n",
+         "shot finished.png\n"},
+    };
+    const int samples = 120;
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string script = c.lead;
+        for (int i = 0; i < samples; ++i) script += "wait 5\nscreen m" + std::to_string(i) + ".png\n";
+        auto result = RunTegelzet(script + "wait 1000\n" + c.then, dir.path);
+        ASSERT_EQ(result.exitCode, 0) << c.what << result.err;
+        const Shot finished = LoadShot(dir / "finished.png");
+        const bool hasBefore = fs::exists(dir / "before.png");
+        const Shot before = hasBefore ? LoadShot(dir / "before.png") : Shot{};
+        auto samePage = [](const Shot& a, const Shot& b) {
+            for (int y = 0; y <= 460; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if ((x < 100 || x > 245 || y < 100 || y > 235) && a.At(x, y) != b.At(x, y)) return false;
+            return true;
+        };
+        int black = 0, done = 0;
+        for (int i = 0; i < samples; ++i) {
+            const Shot m = LoadShot(dir / ("m" + std::to_string(i) + ".png"));
+            const bool isBlack = CountColour(m, 0, 0, 0, 639, 460) == 640 * 461;
+            const bool isDone = samePage(m, finished);
+            EXPECT_TRUE(isBlack || isDone || (hasBefore && samePage(m, before))) << c.what << " sample " << i;
+            black += isBlack;
+            done += isDone;
+        }
+        EXPECT_GT(black, 0) << c.what; // the refresh was off for a while
+        EXPECT_GT(done, 0) << c.what;
+    }
+}
