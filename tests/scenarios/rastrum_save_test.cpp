@@ -2,6 +2,10 @@
 // and the names it refuses with the tone instead of ending the program.
 #include "rastrum_scenario.h"
 
+#include <sys/mount.h>
+
+#include <cstdio>
+
 using namespace rastrum_scenario;
 
 namespace {
@@ -117,4 +121,75 @@ TEST(RastrumSave, RefusesADirectoryWhereNoFileCanBeCreated) {
     EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
     EXPECT_TRUE(MenuAtHome(LoadShot(dir / "after.png")));
     EXPECT_FALSE(fs::exists("/proc/X.ktp"));
+}
+
+namespace {
+
+// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
+struct SmallDisk {
+    fs::path path;
+    bool mounted = false;
+    explicit SmallDisk(const fs::path& where) : path(where) {
+        fs::create_directories(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+void FillUp(const fs::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const std::array<char, 512> block{};
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
+    }
+    std::fclose(out);
+}
+
+std::vector<std::string> AllFilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A disk that fills up in the middle of the write is a failure of the machine, not of the name: the
+// run-time error report ends the program, the earlier image file of that name survives and nothing
+// partial is left behind.
+TEST(RastrumSave, FullDiskEndsWithTheRunTimeErrorAndKeepsTheEarlierFile) {
+    TempDir dir;
+    SmallDisk disk(dir / "DISK");
+    if (!disk.mounted) GTEST_SKIP() << "a small file system cannot be mounted here";
+    WriteBytes(disk.path / "ABC.ICO", IconBytes(Pattern()));
+    const std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
+    WriteBytes(disk.path / "ABC.KTP", earlier);
+    FillUp(disk.path / "FILL");
+    // The script lies outside the full disk.
+    const fs::path script = dir / "full.replay";
+    testing_support::WriteText(script, ToMenu() + LoadName("ABC") + Choose(Save) + "wait 1000\n");
+    auto r = testing_support::RunProcess({REPLAY_PATH, "rastrum", script.string()}, disk.path);
+    EXPECT_EQ(r.exitCode, 101) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind("Runtime error 101\n", 0), 0u) << r.err;
+    EXPECT_TRUE(Tones(r.out).empty()) << r.out;
+    EXPECT_EQ(AllFilesIn(disk.path), (std::vector<std::string>{"ABC.ICO", "ABC.KTP", "FILL"}));
+    EXPECT_EQ(ReadBytes(disk.path / "ABC.KTP"), earlier);
+}
+
+// A name that belongs to a directory cannot be created as a file: the tone, and the directory stays.
+TEST(RastrumSave, RefusesANameTakenByADirectory) {
+    TempDir dir;
+    fs::create_directory(dir / "taken.ktp");
+    auto r = RunRastrum(ToMenu() + LoadName("TAKEN") + Choose(Save) + "shot after.png\n", dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectRefusals(r.out, 2); // the LOAD of a missing icon, then SAVE
+    EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(dir / "taken.ktp"));
+    EXPECT_TRUE(fs::is_empty(dir / "taken.ktp"));
+    EXPECT_EQ(VisibleFiles(dir.path), std::vector<std::string>{"taken.ktp"});
+    EXPECT_TRUE(MenuAtHome(LoadShot(dir / "after.png")));
 }
