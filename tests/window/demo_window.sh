@@ -41,6 +41,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 # The sound path runs too, into SDL's silent device.
 export SDL_AUDIODRIVER=dummy
+# In a sanitizer build the desktop libraries SDL loads and unloads at run time leave blocks that cannot
+# be traced to a library, let alone to this code, whose leaks the replay tests check.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 "$demo" >"$work/out" 2>"$work/err" &
 demo_pid=$!
