@@ -224,12 +224,20 @@ TEST(TegelzetExport, RefusedNamesSoundTheToneAndWriteNothing) {
         const char* keys;
     };
     const Case cases[] = {
-        {"star", "type a*b\n"},         {"question mark", "type a?b\n"},
-        {"colon", "type c:x\n"},        {"backslash", "type ..\\x\n"},
-        {"slash", "type ../x\n"},       {"less than", "type a<b\n"},
-        {"greater than", "type a>b\n"}, {"bar", "type a|b\n"},
-        {"quote", "type a\"b\n"},       {"escape", "type a\nkey escape\n"},
-        {"extended key", "key f1\n"},   {"ctrl-c, which does not end the program", "type a\nkey ctrl-c\n"},
+        {"star", "type a*b\n"},
+        {"question mark", "type a?b\n"},
+        {"colon", "type c:x\n"},
+        {"backslash", "type ..\\x\n"},
+        {"slash", "type ../x\n"},
+        {"less than", "type a<b\n"},
+        {"greater than", "type a>b\n"},
+        {"bar", "type a|b\n"},
+        {"quote", "type a\"b\n"},
+        {"second dot", "type a.b\n"},
+        {"no name before the dot", "type .\n"},
+        {"escape", "type a\nkey escape\n"},
+        {"extended key", "key f1\n"},
+        {"ctrl-c, which does not end the program", "type a\nkey ctrl-c\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
