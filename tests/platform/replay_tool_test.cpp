@@ -12,16 +12,8 @@ namespace {
 
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
+using testing_support::RunReplay;
 using testing_support::TempDir;
-
-// replay PROGRAM SCRIPT OPTIONS in dir, the script written there first.
-ProcessResult RunReplay(const std::string& program, const std::string& script,
-                        const std::filesystem::path& dir, const std::vector<std::string>& options = {}) {
-    testing_support::WriteText(dir / "test.replay", script);
-    std::vector<std::string> argv{REPLAY_PATH, program, (dir / "test.replay").string()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    return RunProcess(argv, dir);
-}
 
 struct ExitCase {
     std::string name;
