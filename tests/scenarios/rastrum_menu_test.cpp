@@ -88,3 +88,47 @@ TEST(RastrumMenu, ExitReturnsToTheFullStartDirectory) {
     EXPECT_EQ(events.back().value, 0);
     EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
 }
+
+// What an accepted path means for LOAD and FILES: a 28-character path and its "\" fit the prefix; an
+// empty text empties the prefix but keeps the directory chosen last; a relative path is looked for once
+// more below the new current directory.
+TEST(RastrumMenu, ChdirPrefixForLoadAndFiles) {
+    enum class Typed { FullPathOf28, EmptyAfterFullPath, Relative };
+    struct Case {
+        const char* what;
+        Typed typed;
+        bool found; // LOAD ABC finds the icon and FILES lists it
+    };
+    const std::vector<Case> cases{{"a path of 28 characters", Typed::FullPathOf28, true},
+                                  {"an empty text after an accepted path", Typed::EmptyAfterFullPath, true},
+                                  {"a relative path", Typed::Relative, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::size_t base = DosPath(dir.path).size();
+        if (base + 2 > 28) GTEST_SKIP() << "temporary directory too deep for the 28-character field";
+        // A directory whose DOS path is exactly 28 characters long, or one of a single letter.
+        const std::size_t room = 28 - base - 1;
+        std::string name = room <= 8 ? std::string(room, 'D') : std::string(room - 4, 'D') + ".EEE";
+        if (c.typed != Typed::FullPathOf28) name = "S";
+        const fs::path icons = dir / name;
+        fs::create_directory(icons);
+        const PixelGrid grid = Pattern();
+        WriteBytes(icons / "ABC.ICO", IconBytes(grid));
+        const std::string path = DosPath(icons);
+        std::string typing = Choose(Chdir) + Enter(c.typed == Typed::Relative ? name : path);
+        if (c.typed == Typed::FullPathOf28) {
+            ASSERT_EQ(path.size(), 28u);
+        }
+        if (c.typed == Typed::EmptyAfterFullPath) typing += Choose(Chdir) + Enter("");
+        auto r = RunRastrum(ToMenu() + typing + LoadName("ABC") + "shot loaded.png\n" + Choose(Files) +
+                                "wait 1000\nshot files.png\n",
+                            dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ExpectRefusals(r.out, c.found ? 0 : 1); // the directory is always accepted
+        EXPECT_EQ(IconBoxOf(LoadShot(dir / "loaded.png")), c.found ? grid : PixelGrid{});
+        const Shot files = LoadShot(dir / "files.png");
+        EXPECT_EQ(CountColour(files, 12, 10, 70, 40, 78) > 0, c.found);     // ABC at the top of the list
+        EXPECT_EQ(CountColour(files, 4, 100, 200, 540, 217) > 0, !c.found); // the empty-directory message
+    }
+}
