@@ -198,6 +198,23 @@ TEST(TegelzetExport, SavingTwiceUnderOneName) {
     EXPECT_EQ(testing_support::ReadBytes(dir / "SAME.ico"), IconBytes(second));
 }
 
+// A file on the disk whose name differs only in case is the same file to DOS: it is replaced, and no
+// second file appears beside it.
+TEST(TegelzetExport, SavingOverAFileNamedInLowerCase) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals(3));
+    testing_support::WriteBytes(dir / "same.ico", {'o', 'l', 'd'});
+    auto result = RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\ntype same\nkey enter\n" +
+                                  "wait 8000\n",
+                              dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> files = FilesIn(dir.path);
+    ASSERT_EQ(files.size(), 2u) << files.back();
+    const std::string icon = files[0] == "PIC.KTP" ? files[1] : files[0];
+    EXPECT_TRUE(icon == "same.ico" || icon == "SAME.ico") << icon;
+    EXPECT_EQ(testing_support::ReadBytes(dir / icon), IconBytes(Diagonals(3)));
+}
+
 // SAVE does nothing, not even its hint or the hand cursor, until a VIEW has found a picture.
 TEST(TegelzetExport, SaveBeforeAnyPictureDoesNothing) {
     for (bool emptyView : {false, true}) {
