@@ -147,3 +147,23 @@ TEST(RastrumFiles, ColumnsAndPages) {
         }
     }
 }
+
+// The names come in the order in which the directory search returns them, not sorted: here every name
+// has its own length, so each place of the list tells which name stands there.
+TEST(RastrumFiles, ListsInTheDirectorysOwnOrder) {
+    TempDir dir;
+    for (std::size_t n = 1; n <= 8; ++n)
+        WriteBytes(dir / (std::string(n, static_cast<char>('I' - n)) + ".ICO"), IconBytes(Pattern()));
+    std::vector<std::size_t> order;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        order.push_back(entry.path().stem().string().size());
+    auto r = RunRastrum(Listing() + "shot list.png\n", dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot s = LoadShot(dir / "list.png");
+    ExpectCounter(s, 8);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE("name " + std::to_string(i));
+        const Point p = NameAt(i);
+        ExpectTextWidth(s, 12, p.x, p.y, order[static_cast<std::size_t>(i - 1)], p.x + 69);
+    }
+}
