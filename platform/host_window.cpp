@@ -390,6 +390,13 @@ void HandleEvent(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             HostExit(0);
+        case SDL_WINDOWEVENT_ENTER: {
+            // The pointer may come in standing still: take its place now, not at its first move.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            PointerAt(x, y);
+            break;
+        }
         case SDL_WINDOWEVENT_LEAVE:
             w.pointerOverPicture = false;
             SDL_ShowCursor(SDL_ENABLE);
@@ -506,6 +513,7 @@ void WindowHostStart(std::string_view programName) {
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !OpenWindow()) {
         w.failure = SDL_GetError();
+        SDL_Quit();
         // Without a display there is no mouse: the program says so itself and ends.
         MouseDriverInstall(MouseDriverKind::Absent);
         return;
