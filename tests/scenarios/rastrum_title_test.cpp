@@ -1,6 +1,9 @@
 // RASTRUM's title screen: the drawing, the prompt, the HELP pager and the START and middle-button exits.
 #include "rastrum_scenario.h"
 
+#include <map>
+#include <string_view>
+
 using namespace rastrum_scenario;
 
 namespace {
@@ -376,4 +379,58 @@ TEST(RastrumTitle, TheCursorIsShownOnlyWhileAButtonCanBeChosen) {
         EXPECT_EQ(seen.At(p.x + 1, p.y + 8), 15);
         EXPECT_EQ(seen.At(p.x + 2, p.y + 8), 0);
     }
+}
+
+// The help text, character by character: each character cell of the four pages shows the same picture
+// wherever the text has the same character and different pictures for different characters, and
+// nothing stands after a line's last character.
+TEST(RastrumTitle, HelpShowsTheHelpTextCharacterByCharacter) {
+    const std::array<std::string_view, 16> text{
+        "Dit programma zet window-icons om naar in turbo-pascal leesbare",
+        "images, die met behulp van het hoofdprogramma TEKENBUS.",
+        "weer kunnen worden ingelezen en verwerkt kunnen worden",
+        "in zelf gemaakte tekeningen.",
+        "Window-icons zijn 766 bytes lang en 32 x 32 pixels groot.",
+        "Na het converteren naar een pascal image zijn deze 518 bytes",
+        "lang, het aantal pixels blijft hetzelfde n.l.32 x 32.",
+        "Met de load functie wordt tegelijk de broncode van elk icon",
+        "op het scherm afgedrukt in de orginele VGA 16 kleuren.",
+        "Het window-icon wordt rechtsboven getekend.",
+        "Het hele programma is uitsluitend met de muis te bedienen.",
+        "Om een andere directory te zoeken waarin icons staan",
+        "gebruikt men de CHDIR toets.",
+        "Het hele menu is te verplaatsen met de MOVE toets.",
+        "Na het saven krijgt het imagebestand de extensie .ktp",
+        "",
+    };
+    TempDir dir;
+    std::ostringstream s;
+    s << OpenHelp() << "shot page0.png\n";
+    for (int page = 1; page < 4; ++page) s << "click left 1\nwait 300\nshot page" << page << ".png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // A character at (x, y) is a blue copy there and a light cyan one a pixel lower and to the right;
+    // columns x + 1 to x + 7 and rows y + 1 to y + 8 belong to that character alone.
+    std::map<char, std::vector<int>> cells;
+    for (int page = 0; page < 4; ++page) {
+        const Shot shot = LoadShot(dir / ("page" + std::to_string(page) + ".png"));
+        for (int n = 0; n < 4; ++n) {
+            const std::string_view line = text[static_cast<std::size_t>(4 * page + n)];
+            const int y = 388 + 15 * n;
+            SCOPED_TRACE("line " + std::to_string(4 * page + n + 1));
+            for (std::size_t j = 0; j < line.size(); ++j) {
+                const int x = 60 + 8 * static_cast<int>(j);
+                const auto cell = Patch(shot, x + 1, y + 1, x + 7, y + 8);
+                const auto [known, fresh] = cells.emplace(line[j], cell);
+                if (!fresh) {
+                    EXPECT_EQ(known->second, cell) << "'" << line[j] << "' at " << j;
+                }
+            }
+            const int end = 60 + 8 * static_cast<int>(line.size()) + 1;
+            EXPECT_EQ(ColoursIn(shot, end, y, 590, y + 8), std::set<int>{0}) << "after the line";
+        }
+    }
+    for (auto a = cells.begin(); a != cells.end(); ++a)
+        for (auto b = std::next(a); b != cells.end(); ++b)
+            EXPECT_NE(a->second, b->second) << "'" << a->first << "' and '" << b->first << "'";
 }
