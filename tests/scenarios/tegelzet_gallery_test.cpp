@@ -264,3 +264,17 @@ TEST(TegelzetGallery, AThousandFilesShowNineHundredAndNinetyNine) {
     EXPECT_TRUE(FrameAt(s, 118));
     EXPECT_FALSE(FrameAt(s, 119));
 }
+
+// A right button already held when the last tile is drawn ends the command at once: the menu is back
+// over the tiles while the button is still down.
+TEST(TegelzetGallery, RightButtonHeldEndsAtOnce) {
+    TempDir dir;
+    WriteKtp(dir / "ONE.KTP", Diagonals());
+    auto result =
+        RunTegelzet(ViewThen + "wait 100\npress right\nwait 1500\nshot held.png\nrelease right\n", dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Shot held = LoadShot(dir / "held.png");
+    EXPECT_EQ(held.At(120, 108), 1);
+    EXPECT_TRUE(GridAt(held, 4, 4) == Diagonals());
+    EXPECT_GT(CountColour(held, 13, 0, 461, 639, 479), 30);
+}
