@@ -434,3 +434,27 @@ TEST(RastrumTitle, HelpShowsTheHelpTextCharacterByCharacter) {
         for (auto b = std::next(a); b != cells.end(); ++b)
             EXPECT_NE(a->second, b->second) << "'" << a->first << "' and '" << b->first << "'";
 }
+
+// HELP and START show their pressed button, with a brown label, for 500 ms before they act.
+TEST(RastrumTitle, HelpAndStartShowTheirPressedButtonForHalfASecond) {
+    TempDir dir;
+    std::ostringstream s;
+    s << EndPrompt << "move " << Help.x << " " << Help.y
+      << "\nclick left 50\nwait 200\nshot help-pressed.png\n"
+      << "wait 500\nshot help-open.png\nclick right 50\nwait 500\n"
+      << "move " << Start.x << " " << Start.y << "\nclick left 50\nwait 200\nshot start-pressed.png\n"
+      << "wait 500\nshot started.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Shot helpPressed = LoadShot(dir / "help-pressed.png");
+    EXPECT_GT(CountColour(helpPressed, 6, 80, 300, 140, 330), 0);
+    EXPECT_EQ(helpPressed.At(55, 445), 8); // no help box yet
+    EXPECT_EQ(LoadShot(dir / "help-open.png").At(55, 445), 0);
+    const Shot startPressed = LoadShot(dir / "start-pressed.png");
+    EXPECT_GT(CountColour(startPressed, 6, 495, 300, 555, 330), 0);
+    EXPECT_EQ(startPressed.At(588, 8), 8); // no icon frame yet
+    const Shot started = LoadShot(dir / "started.png");
+    EXPECT_EQ(CountColour(started, 6, 495, 300, 555, 330), 0);
+    EXPECT_GT(CountColour(started, 14, 495, 300, 555, 330), 0);
+    EXPECT_EQ(started.At(588, 8), 9);
+}
