@@ -34,6 +34,7 @@ const std::string ViewThen = std::string(StartUp) + "move 135 135\nclick left 50
 TEST(TegelzetGallery, EmptyDirectorySoundsTwoTonesThenShowsItsTexts) {
     TempDir dir;
     WriteKtp(dir / "NOTAPIC.ico", Diagonals()); // another extension does not count
+    fs::create_directory(dir / "SUB.KTP");      // nor a directory
     auto result = RunTegelzet(
         ViewThen + "wait 850\nshot during.png\nscreen during_screen.png\nwait 1500\nshot after.png\n"
                    "screen after_screen.png\n",
