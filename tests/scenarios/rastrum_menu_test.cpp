@@ -132,3 +132,33 @@ TEST(RastrumMenu, ChdirPrefixForLoadAndFiles) {
         EXPECT_EQ(CountColour(files, 4, 100, 200, 540, 217) > 0, !c.found); // the empty-directory message
     }
 }
+
+// RASTRUM's hit rectangles are tested strictly: a press on any of their edges chooses nothing, so no
+// command runs and the screen stays as it was; a press just inside a corner chooses (SAVE before any
+// LOAD: the refusal tone).
+TEST(RastrumMenu, PressesOnTheEdgesOfTheHitRectanglesChooseNothing) {
+    struct HitRectangle {
+        int x1, y1, x2, y2;
+    };
+    const std::array<HitRectangle, 6> hits{{{110, 125, 160, 145},
+                                            {175, 125, 225, 145},
+                                            {110, 160, 160, 180},
+                                            {175, 160, 225, 180},
+                                            {110, 195, 160, 215},
+                                            {175, 195, 225, 215}}};
+    std::ostringstream s;
+    s << ToMenu() << "shot before.png\n";
+    for (const HitRectangle& h : hits) {
+        const int mx = (h.x1 + h.x2) / 2, my = (h.y1 + h.y2) / 2;
+        for (const Point& p : {Point{h.x1, my}, Point{h.x2, my}, Point{mx, h.y1}, Point{mx, h.y2}})
+            s << "move " << p.x << " " << p.y << "\nclick left 20\nwait 50\n";
+    }
+    s << "wait 1000\nshot after.png\nmove 176 126\nclick left 20\nwait 1500\nmove 224 144\nclick left "
+         "20\nwait 1500\n";
+    TempDir dir;
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Patch(LoadShot(dir / "after.png"), 0, 0, 639, 479),
+              Patch(LoadShot(dir / "before.png"), 0, 0, 639, 479));
+    ExpectRefusals(r.out, 2); // only the two presses just inside SAVE's corners
+}
