@@ -42,6 +42,8 @@ constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 constexpr std::int64_t AheadSlackUs = 2'000;
 constexpr std::int64_t PumpIntervalUs = 1'000;
 constexpr int IdleWaitMs = 10;
+// How far real time may run ahead before the clock gives up the lost time instead of catching up.
+constexpr std::int64_t MaxLagUs = 50'000;
 constexpr std::int64_t StragglerPumpUs = 100'000;
 
 constexpr int AudioRate = 48'000;
@@ -536,6 +538,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     if (!w.open) return nowUs;
 
     std::int64_t realUs = RealUs();
+    bool waitedForUser = false;
     if (nowUs - realUs > AheadSlackUs) {
         // Ahead of real time: sleep it off, still answering the user and showing frames.
         while ((realUs = RealUs()) < nowUs) {
@@ -548,6 +551,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
         // Polled without drawing since the last empty poll: the program waits for the user. Waiting
         // for an event here instead of returning at once is what keeps a waiting program cheap.
         WaitForEvents(WaitMs(realUs, IdleWaitMs));
+        waitedForUser = true;
     } else if (realUs - w.lastPumpUs >= PumpIntervalUs) {
         DrainEvents();
     }
@@ -556,7 +560,11 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     realUs = RealUs();
     PresentIfDue(realUs);
     PauseAudioWhenQuiet();
-    return std::max(nowUs, realUs);
+    // Emulated time stays the schedule: the few milliseconds a sleep oversleeps are not adopted, or a
+    // run of short waits (the 10 ms pace of an icon write) would drift slower and slower. Only time
+    // spent waiting for the user, or a real stall, moves the clock on to real time.
+    if (waitedForUser || realUs - nowUs > MaxLagUs) return std::max(nowUs, realUs);
+    return nowUs;
 }
 
 void HostTone(unsigned hz) {
