@@ -79,8 +79,8 @@ from PIL import Image
 image = Image.open(sys.argv[1]).convert("RGB")
 left, top, scale = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 bad = 0
-for spec in sys.argv[5:]:
-    x, y, want = spec.split()
+for probe in sys.argv[5:]:
+    x, y, want = probe.split()
     got = "%02X%02X%02X" % image.getpixel((left + int(x) * scale + scale // 2, top + int(y) * scale + scale // 2))
     if got != want.upper():
         print("  pixel %s,%s is %s, expected %s" % (x, y, got, want))
