@@ -26,15 +26,8 @@ void FillRows(int x1, int y1, int x2, int y2) {
     for (int y = y1; y <= y2; ++y) Line(x1, y, x2, y);
 }
 
-void DrawBevel(int x1, int y1, int x2, int y2, int topRight, int bottomLeft) {
-    const int left = x1 + BevelInset, top = y1 + BevelInset;
-    const int right = x2 - BevelInset, bottom = y2 - BevelInset;
-    SetColor(topRight);
-    Line(left, top, right, top);
-    Line(right, top, right, bottom);
-    SetColor(bottomLeft);
-    Line(left, top, left, bottom);
-    Line(left, bottom, right, bottom);
+void DrawButtonBevel(int x1, int y1, int x2, int y2, int topRight, int bottomLeft) {
+    DrawBevel(x1 + BevelInset, y1 + BevelInset, x2 - BevelInset, y2 - BevelInset, topRight, bottomLeft);
 }
 
 void DrawButtonWith(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour,
@@ -43,9 +36,9 @@ void DrawButtonWith(int x1, int y1, int x2, int y2, std::string_view label, int 
     FillRows(x1, y1, x2, y2);
     const int light = face + 8;
     if (pressed) {
-        DrawBevel(x1, y1, x2, y2, 0, light);
+        DrawButtonBevel(x1, y1, x2, y2, 0, light);
     } else {
-        DrawBevel(x1, y1, x2, y2, light, 0);
+        DrawButtonBevel(x1, y1, x2, y2, light, 0);
     }
     const int offset = pressed ? 2 : 1;
     SetColor(labelColour);
@@ -60,6 +53,28 @@ int LabelPosition(int a, int b, int n) {
     const int twice = a + b - 8 * n;
     if (twice >= 0) return (twice + 1) / 2;
     return -((1 - twice) / 2);
+}
+
+void DrawBevel(int x1, int y1, int x2, int y2, int topRightColour, int bottomLeftColour) {
+    SetColor(topRightColour);
+    Line(x1, y1, x2, y1);
+    Line(x2, y1, x2, y2);
+    SetColor(bottomLeftColour);
+    Line(x1, y1, x1, y2);
+    Line(x1, y2, x2, y2);
+}
+
+void DrawBevelPair(BevelBox a, BevelBox b, int topRightColour, int bottomLeftColour) {
+    SetColor(topRightColour);
+    Line(a.x1, a.y1, a.x2, a.y1);
+    Line(a.x2, a.y1, a.x2, a.y2);
+    Line(b.x1, b.y1, b.x2, b.y1);
+    Line(b.x2, b.y1, b.x2, b.y2);
+    SetColor(bottomLeftColour);
+    Line(a.x1, a.y1, a.x1, a.y2);
+    Line(a.x1, a.y2, a.x2, a.y2);
+    Line(b.x1, b.y1, b.x1, b.y2);
+    Line(b.x1, b.y2, b.x2, b.y2);
 }
 
 void DrawButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour) {

@@ -6,13 +6,24 @@
 #include <vector>
 
 struct WindowSlot {
-    std::vector<std::uint8_t> buffer;  // empty when no window is open
+    std::vector<std::uint8_t> buffer; // empty when no window is open
     std::uint16_t size = 0;
 };
 extern WindowSlot WindowSave;
 
 // nearest((a + b) / 2 - 4 * n) with halves away from zero: the label position rule.
 int LabelPosition(int a, int b, int n);
+
+// A one-pixel outline: SetColor(topRightColour), the top edge then the right; SetColor(bottomLeftColour),
+// the left edge then the bottom. So (x1, y1) and (x2, y2) end in the second colour, (x2, y1) in the first.
+void DrawBevel(int x1, int y1, int x2, int y2, int topRightColour, int bottomLeftColour);
+
+struct BevelBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Two bevels with only two colour changes: the top and right edges of a, then of b; then the left and
+// bottom edges of a, then of b.
+void DrawBevelPair(BevelBox a, BevelBox b, int topRightColour, int bottomLeftColour);
 
 void DrawButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
 void DrawPressedButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);

@@ -28,17 +28,13 @@ void EmptyDirectoryMessage() {
 
 void CounterBox() {
     ShadowText(38, 463, "FILES", 0, 11, 8, 1);
-    SetColor(7);
-    Line(5, 460, 80, 460);
-    Line(80, 460, 80, 474);
-    SetColor(0);
-    Line(5, 460, 5, 474);
-    Line(5, 474, 80, 474);
+    DrawBevel(5, 460, 80, 474, 7, 0);
 }
 
 void ListName(int x, int y, int number) {
     FillBlock(9, 463, 35, 473, 8);
     ShadowText(9, 463, std::to_string(number), 0, 11, 8, 1);
+    // Not DrawBevel: the bottom edge comes before the left one here, and the left one is drawn upwards.
     SetColor(7);
     Line(x - 5, y - 3, x + 70, y - 3);
     Line(x + 70, y - 3, x + 70, y + 10);

@@ -22,12 +22,7 @@ struct Cursor {
 void NameEntry() {
     FillBlock(242, 370, 397, 406, 8);
     FillBlock(250, 378, 389, 398, 0);
-    SetColor(7);
-    Line(243, 373, 396, 373);
-    Line(396, 373, 396, 403);
-    SetColor(0);
-    Line(243, 373, 243, 403);
-    Line(243, 403, 396, 403);
+    DrawBevel(243, 373, 396, 403, 7, 0);
     TextEntry({.target = &BaseName,
                .maxChars = static_cast<int>(BaseNameLength),
                .firstX = 257,

@@ -23,15 +23,6 @@ constexpr int PromptAdvance = 18;
 // Any 30 glyphs of the font will do; these spell what the program does.
 constexpr std::string_view BannerText = "ICON NAAR IMAGE CONVERTER";
 
-void Bevel(int x1, int y1, int x2, int y2) {
-    SetColor(7);
-    Line(x1, y1, x2, y1);
-    Line(x2, y1, x2, y2);
-    SetColor(0);
-    Line(x1, y1, x1, y2);
-    Line(x1, y2, x2, y2);
-}
-
 void DrawTitleScreen() {
     SetFillStyle(SolidFill, 8);
     Bar(0, 0, 639, 479);
@@ -42,7 +33,7 @@ void DrawTitleScreen() {
     SetColor(5);
     Rectangle(0, 60, 639, 479);
 
-    Bevel(190, 11, 440, 45);
+    DrawBevel(190, 11, 440, 45, 7, 0);
     // Four copies, each a pixel lower and to the right, give the title depth.
     for (int i = 1; i <= 4; ++i) ShadowText(200 + i, 15 + i, "RASTRUM", 10, 3, 29, 3);
 
@@ -52,7 +43,7 @@ void DrawTitleScreen() {
     ShadowText(100, 170, "RESOLUTIE 32 x 32 PIXELS", 11, 3, 18, 2);
     ShadowText(155, 200, "MAXIMAAL 999 ICONS", 9, 1, 18, 2);
 
-    Bevel(150, 260, 480, 280);
+    DrawBevel(150, 260, 480, 280, 7, 0);
     const auto banner = BannerOf(BannerText);
     int x = 160;
     for (const auto glyph : banner) {
@@ -62,31 +53,13 @@ void DrawTitleScreen() {
     }
 
     // The sunken sockets of the two buttons.
-    SetColor(0);
-    Line(75, 295, 145, 295);
-    Line(145, 295, 145, 335);
-    Line(490, 295, 560, 295);
-    Line(560, 295, 560, 335);
-    SetColor(7);
-    Line(75, 295, 75, 335);
-    Line(75, 335, 145, 335);
-    Line(490, 295, 490, 335);
-    Line(490, 335, 560, 335);
+    DrawBevelPair({75, 295, 145, 335}, {490, 295, 560, 335}, 0, 7);
 
     DrawButton(80, 300, 140, 330, "HELP", 3, 14);
     DrawButton(495, 300, 555, 330, "START", 3, 14);
 
     // The double-framed box between the buttons.
-    SetColor(0);
-    Line(170, 290, 465, 290);
-    Line(465, 290, 465, 340);
-    Line(175, 295, 460, 295);
-    Line(460, 295, 460, 335);
-    SetColor(7);
-    Line(170, 290, 170, 340);
-    Line(170, 340, 465, 340);
-    Line(175, 295, 175, 335);
-    Line(175, 335, 460, 335);
+    DrawBevelPair({170, 290, 465, 340}, {175, 295, 460, 335}, 0, 7);
     ShadowText(185, 322, "LEES ONDER DE HELPTOETS VOOR INFO", 0, 1, 8, 1);
 }
 
@@ -95,7 +68,7 @@ void HelpButton() {
     DrawPressedButton(80, 300, 140, 330, "HELP", 3, 6);
     Delay(500);
     FillBlock(50, 380, 590, 450, 0);
-    Bevel(40, 370, 600, 460);
+    DrawBevel(40, 370, 600, 460, 7, 0);
     HelpPager();
     DrawButton(80, 300, 140, 330, "HELP", 3, 14);
     MouseShow();

@@ -13,16 +13,8 @@ namespace {
 
 void DrawDialogBox(std::string_view secondPrompt, int secondPromptX) {
     FillBlock(180, 295, 455, 365, 1);
-    SetColor(9);
-    Line(190, 315, 445, 315);
-    Line(445, 315, 445, 345);
-    Line(180, 295, 455, 295);
-    Line(455, 295, 455, 365);
-    SetColor(0);
-    Line(190, 315, 190, 345);
-    Line(190, 345, 445, 345);
-    Line(180, 295, 180, 365);
-    Line(180, 365, 455, 365);
+    // The field's bevel, then the box's own.
+    DrawBevelPair({190, 315, 445, 345}, {180, 295, 455, 365}, 9, 0);
     ShadowText(207, 300, "GEEF VOLEDIGE PADNAAM WAARIN", 0, 6, 8, 1);
     ShadowText(secondPromptX, 350, secondPrompt, 0, 6, 8, 1);
 }

@@ -56,12 +56,7 @@ void NameBox() {
     std::vector<std::uint8_t> under = SaveRegion(242, 362, 397, 397);
     FillBlock(242, 362, 397, 397, 4);
     FillBlock(250, 370, 389, 390, 0);
-    SetColor(12);
-    Line(245, 365, 393, 365);
-    Line(393, 365, 393, 394);
-    SetColor(0);
-    Line(245, 365, 245, 394);
-    Line(245, 394, 393, 394);
+    DrawBevel(245, 365, 393, 394, 12, 0);
     TextEntry(TextField{&IconName, 8, 257, 375, 385, 257, 375, 385, 383});
     PutImage(242, 362, under, NormalPut);
 }

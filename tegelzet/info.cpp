@@ -17,20 +17,25 @@ constexpr std::array<std::string_view, 8> InfoLines{
     "SCHERM VOOR EEN GOEDE DOORLOOP VAN HET PROGRAMMA.",
 };
 
-// Raised outer edge, sunk inner edge.
+// Raised outer edge, sunk inner edge, with two colour changes: the outer top and right edges and the inner
+// left and bottom ones in light, then the rest in black.
+void DrawRaisedSunkFrame(BevelBox outer, BevelBox inner, int light) {
+    SetColor(light);
+    Line(outer.x1, outer.y1, outer.x2, outer.y1);
+    Line(outer.x2, outer.y1, outer.x2, outer.y2);
+    Line(inner.x1, inner.y1, inner.x1, inner.y2);
+    Line(inner.x1, inner.y2, inner.x2, inner.y2);
+    SetColor(0);
+    Line(outer.x1, outer.y1, outer.x1, outer.y2);
+    Line(outer.x1, outer.y2, outer.x2, outer.y2);
+    Line(inner.x1, inner.y1, inner.x2, inner.y1);
+    Line(inner.x2, inner.y1, inner.x2, inner.y2);
+}
+
 void DrawTitleBox() {
     SetFillStyle(SolidFill, 8);
     Bar(100, 40, 540, 100);
-    SetColor(7);
-    Line(105, 45, 535, 45);
-    Line(535, 45, 535, 95);
-    Line(110, 50, 110, 90);
-    Line(110, 90, 530, 90);
-    SetColor(0);
-    Line(105, 45, 105, 95);
-    Line(105, 95, 535, 95);
-    Line(110, 50, 530, 50);
-    Line(530, 50, 530, 90);
+    DrawRaisedSunkFrame({105, 45, 535, 95}, {110, 50, 530, 90}, 7);
     for (int i = 0; i <= 3; ++i) ShadowText(120 + i, 58 + i, "INFO TEGELZET", 0, 7, 27, 3);
     ShadowText(123, 61, "INFO TEGELZET", 12, 4, 27, 3);
 }
@@ -38,26 +43,12 @@ void DrawTitleBox() {
 void DrawTextPanel() {
     SetFillStyle(SolidFill, 1);
     Bar(50, 150, 590, 400);
-    SetColor(9);
-    Line(55, 155, 585, 155);
-    Line(585, 155, 585, 395);
-    Line(65, 165, 65, 385);
-    Line(65, 385, 575, 385);
-    SetColor(0);
-    Line(55, 155, 55, 395);
-    Line(55, 395, 585, 395);
-    Line(65, 165, 575, 165);
-    Line(575, 165, 575, 385);
+    DrawRaisedSunkFrame({55, 155, 585, 395}, {65, 165, 575, 385}, 9);
 }
 
 void DrawBannerBox() {
     FillBlock(150, 415, 480, 435, 8);
-    SetColor(7);
-    Line(150, 415, 480, 415);
-    Line(480, 415, 480, 435);
-    SetColor(0);
-    Line(150, 415, 150, 435);
-    Line(150, 435, 480, 435);
+    DrawBevel(150, 415, 480, 435, 7, 0);
     DrawBanner(420);
 }
 

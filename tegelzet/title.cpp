@@ -29,12 +29,7 @@ void TitleScreen() {
     for (int i = 1; i <= 4; ++i) ShadowText(260 + i, 150 + i, "TEGELZET", 0, 0, 37, 4);
     ShadowText(265, 155, "TEGELZET", 12, 4, 37, 4);
     FillBlock(150, 340, 480, 360, 8);
-    SetColor(7);
-    Line(150, 340, 480, 340);
-    Line(480, 340, 480, 360);
-    SetColor(0);
-    Line(150, 340, 150, 360);
-    Line(150, 360, 480, 360);
+    DrawBevel(150, 340, 480, 360, 7, 0);
     DrawBanner(345);
     VideoRefreshOn();
 }

@@ -101,6 +101,31 @@ TEST_F(WidgetsTest, PressedButton) {
     EXPECT_EQ(CurrentColourAt(0, 0), 12);
 }
 
+TEST_F(WidgetsTest, BevelCornersFollowTheDrawingOrder) {
+    DrawBevel(20, 30, 60, 50, 12, 9);
+    ExpectArea(21, 30, 60, 30, 12);
+    ExpectArea(60, 30, 60, 49, 12);
+    ExpectArea(20, 30, 20, 50, 9);
+    ExpectArea(20, 50, 60, 50, 9);
+    ExpectArea(21, 31, 59, 49, 0);
+    EXPECT_EQ(CurrentColourAt(0, 0), 9);
+}
+
+// The second box's top edge crosses the first box's left edge, which is drawn after it; the first box's
+// right edge crosses the second box's bottom edge, drawn after that.
+TEST_F(WidgetsTest, BevelPairDrawsBothTopRightsBeforeBothBottomLefts) {
+    DrawBevelPair({100, 100, 140, 140}, {90, 120, 130, 150}, 14, 2);
+    EXPECT_EQ(GetPixel(120, 100), 14);
+    EXPECT_EQ(GetPixel(140, 110), 14);
+    EXPECT_EQ(GetPixel(110, 120), 14);
+    EXPECT_EQ(GetPixel(100, 120), 2);
+    EXPECT_EQ(GetPixel(140, 140), 2);
+    EXPECT_EQ(GetPixel(130, 140), 2);
+    EXPECT_EQ(GetPixel(130, 150), 2);
+    EXPECT_EQ(GetPixel(90, 135), 2);
+    EXPECT_EQ(CurrentColourAt(0, 0), 2);
+}
+
 TEST_F(WidgetsTest, ButtonWithOddSumsRoundsUp) {
     const auto label = TextPixels(96, 313, "SAVE");
     DrawButton(80, 300, 141, 331, "SAVE", 3, 14);
