@@ -2,10 +2,8 @@
 // and the names it refuses with the tone instead of ending the program.
 #include "rastrum_scenario.h"
 
-#include <sys/mount.h>
-
-#include <cstdio>
-
+using scenario_support::FillUp;
+using scenario_support::SmallDisk;
 using namespace rastrum_scenario;
 
 namespace {
@@ -124,30 +122,6 @@ TEST(RastrumSave, RefusesADirectoryWhereNoFileCanBeCreated) {
 }
 
 namespace {
-
-// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
-struct SmallDisk {
-    fs::path path;
-    bool mounted = false;
-    explicit SmallDisk(const fs::path& where) : path(where) {
-        fs::create_directories(path);
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) umount2(path.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
-void FillUp(const fs::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return;
-    const std::array<char, 512> block{};
-    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
-    }
-    std::fclose(out);
-}
 
 std::vector<std::string> AllFilesIn(const fs::path& dir) {
     std::vector<std::string> names;

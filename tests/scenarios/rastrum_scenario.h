@@ -1,11 +1,7 @@
 #pragma once
 // What the RASTRUM scenarios share: the scripts that reach the menu and its commands, icon fixtures,
-// the events of the replay output and the pixel rules of RASTRUM's screens.
-#include "formats/icon.h"
-#include "formats/image_buffer.h"
-#include "support/test_support.h"
-
-#include <gtest/gtest.h>
+// the refusal tone and the pixel rules of RASTRUM's screens.
+#include "scenario_support.h"
 
 #include <algorithm>
 #include <array>
@@ -21,31 +17,27 @@
 namespace rastrum_scenario {
 
 namespace fs = std::filesystem;
+using scenario_support::CountColour;
+using scenario_support::Event;
+using scenario_support::Events;
+using scenario_support::FindFile;
+using scenario_support::GridAt;
+using scenario_support::IconBytes;
+using scenario_support::Point;
+using scenario_support::Tones;
 using testing_support::LoadShot;
 using testing_support::ProcessResult;
 using testing_support::ReadBytes;
+using testing_support::RunReplay;
 using testing_support::Shot;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-// Runs `replay PROGRAM` on a script in cwd. REPLAY_PATH is defined for the scenario executable only, so
-// the run is spelled out here.
-inline ProcessResult RunProgram(const std::string& program, const std::string& script, const fs::path& cwd,
-                                const std::vector<std::string>& options = {}) {
-    const fs::path scriptFile = cwd / ("." + program + ".replay");
-    testing_support::WriteText(scriptFile, script);
-    std::vector<std::string> argv{REPLAY_PATH, program, scriptFile.string()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    return testing_support::RunProcess(argv, cwd);
-}
 inline ProcessResult RunRastrum(const std::string& script, const fs::path& cwd,
                                 const std::vector<std::string>& options = {}) {
-    return RunProgram("rastrum", script, cwd, options);
+    return RunReplay("rastrum", script, cwd, options);
 }
 
-struct Point {
-    int x, y;
-};
 // The title screen's buttons, inside the cursor band 85..550 x 305..325.
 inline constexpr Point Help{110, 315}, Start{525, 315};
 // The menu's buttons at home position, as the centre of their hit rectangles.
@@ -83,32 +75,6 @@ inline std::string LoadName(const std::string& name) {
     return Choose(Load) + Enter(name) + "wait 5000\n";
 }
 
-// One event line of the replay output: "T tone HZ", "T silence", "T exit N".
-struct Event {
-    long long time = 0;
-    std::string what;
-    long long value = 0;
-};
-inline std::vector<Event> Events(const std::string& out) {
-    std::vector<Event> events;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        Event event;
-        if (!(words >> event.time >> event.what)) continue;
-        if (event.what != "tone" && event.what != "silence" && event.what != "exit") continue;
-        words >> event.value;
-        events.push_back(event);
-    }
-    return events;
-}
-inline std::vector<Event> Tones(const std::string& out) {
-    std::vector<Event> tones;
-    for (const Event& event : Events(out))
-        if (event.what == "tone") tones.push_back(event);
-    return tones;
-}
 // Every tone of the output is the refusal: 500 Hz, silenced 500 ms later.
 inline void ExpectRefusals(const std::string& out, std::size_t count) {
     const auto events = Events(out);
@@ -133,10 +99,6 @@ inline PixelGrid Pattern() {
     grid[0][1] = 12;
     return grid;
 }
-inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
-    const auto icon = EncodeIcon(grid);
-    return {icon.begin(), icon.end()};
-}
 
 // Pixel rules.
 
@@ -149,12 +111,6 @@ inline std::set<int> ColoursIn(const Shot& shot, int x1, int y1, int x2, int y2)
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) colours.insert(shot.At(x, y));
     return colours;
-}
-inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
-    return n;
 }
 // The rightmost column of the region holding a pixel of that colour, or nullopt.
 inline std::optional<int> RightmostOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
@@ -170,13 +126,6 @@ inline std::vector<int> Patch(const Shot& shot, int x1, int y1, int x2, int y2) 
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) patch.push_back(shot.At(x, y));
     return patch;
-}
-// The 32 x 32 picture at (x, y) of a shot.
-inline PixelGrid GridAt(const Shot& shot, int x, int y) {
-    PixelGrid grid{};
-    for (int j = 0; j < GridSize; ++j)
-        for (int i = 0; i < GridSize; ++i) grid[j][i] = static_cast<std::uint8_t>(shot.At(x + i, y + j));
-    return grid;
 }
 inline PixelGrid IconBoxOf(const Shot& shot) {
     return GridAt(shot, 591, 11);
@@ -210,16 +159,6 @@ inline std::string DosPath(const fs::path& dir) {
     return text;
 }
 
-// A file of the directory whose name matches without regard to case, as DOS matches.
-inline std::optional<fs::path> FindFile(const fs::path& dir, const std::string& name) {
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-        return s;
-    };
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
-    return std::nullopt;
-}
 // The files a scenario left, apart from its script and its shots.
 inline std::vector<std::string> VisibleFiles(const fs::path& dir) {
     std::vector<std::string> names;

@@ -459,37 +459,6 @@ TEST(RastrumTitle, HelpAndStartShowTheirPressedButtonForHalfASecond) {
     EXPECT_EQ(started.At(588, 8), 9);
 }
 
-namespace {
-
-// A text drawn with the shadow text: its place, characters, advance, size and two colours.
-struct PlacedText {
-    int x, y;
-    std::string_view text;
-    int advance, size, first, second;
-};
-
-// Each character cell as a pattern of the text's two colours (1 first, 2 second, 0 anything else),
-// over the columns and rows that belong to that character alone.
-void CollectCells(const Shot& shot, const PlacedText& t,
-                  std::map<std::pair<char, int>, std::vector<int>>& cells) {
-    const int cell = 8 * std::max(t.size, 1);
-    for (std::size_t j = 0; j < t.text.size(); ++j) {
-        const int x = t.x + t.advance * static_cast<int>(j);
-        std::vector<int> pattern;
-        for (int y = t.y + 1; y <= t.y + cell; ++y)
-            for (int i = x + 1; i < x + cell; ++i) {
-                const int colour = shot.At(i, y);
-                pattern.push_back(colour == t.second ? 2 : colour == t.first ? 1 : 0);
-            }
-        const auto [known, fresh] = cells.emplace(std::pair{t.text[j], t.size}, pattern);
-        if (!fresh) {
-            EXPECT_EQ(known->second, pattern) << "'" << t.text[j] << "' of \"" << t.text << "\"";
-        }
-    }
-}
-
-} // namespace
-
 // The fixed texts of the title screen, the directory dialog and the empty file list, character by
 // character: the same character looks the same wherever it stands, different characters differ.
 TEST(RastrumTitle, FixedTextsCharacterByCharacter) {
@@ -499,7 +468,7 @@ TEST(RastrumTitle, FixedTextsCharacterByCharacter) {
                        Enter("") + Choose(Files) + "wait 2000\nshot files.png\n",
                    dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::pair<const char*, std::vector<PlacedText>>> screens{
+    const scenario_support::ScreenTexts screens{
         {"title.png",
          {{52, 80, "CONVERTEERT WINDOW-ICONS NAAR", 18, 2, 14, 6},
           {160, 110, "PASCAL IMAGE-FILE", 18, 2, 13, 5},
@@ -515,16 +484,5 @@ TEST(RastrumTitle, FixedTextsCharacterByCharacter) {
           {160, 230, "GEEN WINDOW ICONS", 18, 2, 12, 4},
           {200, 322, "DRUK MUISKNOP", 18, 2, 11, 3}}},
     };
-    std::map<std::pair<char, int>, std::vector<int>> cells;
-    for (const auto& [name, texts] : screens) {
-        SCOPED_TRACE(name);
-        const Shot shot = LoadShot(dir / name);
-        for (const PlacedText& t : texts) CollectCells(shot, t, cells);
-    }
-    for (auto a = cells.begin(); a != cells.end(); ++a)
-        for (auto b = std::next(a); b != cells.end(); ++b)
-            if (a->first.second == b->first.second) {
-                EXPECT_NE(a->second, b->second)
-                    << "'" << a->first.first << "' and '" << b->first.first << "'";
-            }
+    scenario_support::ExpectCharactersAlike(dir.path, screens);
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr Point TegelzetView{135, 135}, TegelzetSave{200, 135};
 
 ProcessResult RunTegelzet(const std::string& script, const fs::path& cwd) {
-    return RunProgram("tegelzet", script, cwd);
+    return RunReplay("tegelzet", script, cwd);
 }
 
 std::string TegelzetGallery() {

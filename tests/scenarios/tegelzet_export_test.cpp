@@ -2,11 +2,10 @@
 // file system refuses.
 #include "tegelzet_scenario.h"
 
-#include <sys/mount.h>
-
-#include <cstdio>
 #include <iomanip>
 
+using scenario_support::FillUp;
+using scenario_support::SmallDisk;
 using namespace tegelzet_scenario;
 
 namespace {
@@ -331,34 +330,6 @@ TEST(TegelzetExport, AnyPositionWithDarkGreyCornersIsATile) {
     ASSERT_TRUE(fs::exists(dir / "PAGE.ico"));
     EXPECT_EQ(testing_support::ReadBytes(dir / "PAGE.ico"), IconBytes(expected));
 }
-
-namespace {
-
-// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
-struct SmallDisk {
-    fs::path path;
-    bool mounted = false;
-    explicit SmallDisk(const fs::path& where) : path(where) {
-        fs::create_directories(path);
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) umount2(path.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
-void FillUp(const fs::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return;
-    const std::array<char, 512> block{};
-    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
-    }
-    std::fclose(out);
-}
-
-} // namespace
 
 // A disk that is full in the middle of the write ends the program with the run-time error report; the
 // file is written whole or not at all, so the earlier file of that name survives and nothing partial

@@ -1,11 +1,7 @@
 #pragma once
-// What the TEGELZET scenarios share: running a script, the menu's button centres, picture fixtures,
-// the events of the replay output and the pixel rules of the screens.
-#include "formats/icon.h"
-#include "formats/image_buffer.h"
-#include "support/test_support.h"
-
-#include <gtest/gtest.h>
+// What the TEGELZET scenarios share: running a script, the menu's button centres, picture fixtures and
+// the pixel rules of the screens.
+#include "scenario_support.h"
 
 #include <algorithm>
 #include <array>
@@ -18,25 +14,24 @@
 namespace tegelzet_scenario {
 
 namespace fs = std::filesystem;
+using scenario_support::CountColour;
+using scenario_support::Event;
+using scenario_support::Events;
+using scenario_support::GridAt;
+using scenario_support::IconBytes;
+using scenario_support::Point;
+using scenario_support::Tones;
 using testing_support::LoadShot;
 using testing_support::ProcessResult;
 using testing_support::Shot;
 using testing_support::TempDir;
 
-// REPLAY_PATH is defined for the scenario executable, so the run is spelled out here.
 inline ProcessResult RunTegelzet(const std::string& script, const fs::path& cwd,
                                  const std::vector<std::string>& options = {}) {
-    const fs::path scriptFile = cwd / ".tegelzet.replay";
-    testing_support::WriteText(scriptFile, script);
-    std::vector<std::string> argv{REPLAY_PATH, "tegelzet", scriptFile.string()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    return testing_support::RunProcess(argv, cwd);
+    return testing_support::RunReplay("tegelzet", script, cwd, options);
 }
 
 // The menu's buttons at home position, as the centre of their hit rectangles.
-struct Point {
-    int x, y;
-};
 inline constexpr Point View{135, 135}, Save{200, 135}, Chdir{135, 170}, Info{200, 170}, Move{135, 205},
     Exit{200, 205};
 
@@ -50,33 +45,6 @@ inline std::string Choose(Point button, int ox = 0, int oy = 0) {
     return s.str();
 }
 
-// One event line of the replay output: "T tone HZ", "T silence", "T exit N".
-struct Event {
-    long long time = 0;
-    std::string what;
-    long long value = 0;
-};
-inline std::vector<Event> Events(const std::string& out) {
-    std::vector<Event> events;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        Event event;
-        if (!(words >> event.time >> event.what)) continue;
-        if (event.what != "tone" && event.what != "silence" && event.what != "exit") continue;
-        words >> event.value;
-        events.push_back(event);
-    }
-    return events;
-}
-inline std::vector<Event> Tones(const std::string& out) {
-    std::vector<Event> tones;
-    for (const Event& event : Events(out))
-        if (event.what == "tone") tones.push_back(event);
-    return tones;
-}
-
 // Pictures.
 inline PixelGrid Diagonals(int shift = 0) {
     PixelGrid grid{};
@@ -87,22 +55,11 @@ inline PixelGrid Diagonals(int shift = 0) {
 inline void WriteKtp(const fs::path& file, const PixelGrid& grid) {
     testing_support::WriteBytes(file, PackImageFile(grid));
 }
-inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
-    const auto icon = EncodeIcon(grid);
-    return {icon.begin(), icon.end()};
-}
 
 // The screens' background: fill pattern 9 in dark grey from the screen origin.
 inline int Pattern9(int x, int y) {
     const int bits = (y % 2 == 0) ? 0xCC : 0x33;
     return (bits >> (7 - x % 8)) & 1 ? 8 : 0;
-}
-
-inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
-    return n;
 }
 
 // The smallest rectangle that holds every pixel of a colour in a region.
@@ -118,14 +75,6 @@ inline Box BoxOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
                 box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
             }
     return box;
-}
-
-// The 32 x 32 picture at (x, y) of a shot.
-inline PixelGrid GridAt(const Shot& shot, int x, int y) {
-    PixelGrid grid{};
-    for (int j = 0; j < GridSize; ++j)
-        for (int i = 0; i < GridSize; ++i) grid[j][i] = static_cast<std::uint8_t>(shot.At(x + i, y + j));
-    return grid;
 }
 
 // The hand cursor: screen mask rows, then cursor mask rows; hot spot column 1, row 0.

@@ -2,10 +2,6 @@
 // run on, and the way out.
 #include "tegelzet_scenario.h"
 
-#include <map>
-#include <string_view>
-#include <utility>
-
 using namespace tegelzet_scenario;
 
 TEST(TegelzetStart, TitleScreenWithTheMenuOverIt) {
@@ -127,37 +123,6 @@ TEST(TegelzetStart, ExitAfterChdir) {
     EXPECT_EQ(events.back().what, "exit");
 }
 
-namespace {
-
-// A text drawn with the shadow text: its place, characters, advance, size and two colours.
-struct PlacedText {
-    int x, y;
-    std::string_view text;
-    int advance, size, first, second;
-};
-
-// Each character cell as a pattern of the text's two colours (1 first, 2 second, 0 anything else), over
-// the columns and rows that belong to that character alone.
-void CollectCells(const Shot& shot, const PlacedText& t,
-                  std::map<std::pair<char, int>, std::vector<int>>& cells) {
-    const int cell = 8 * std::max(t.size, 1);
-    for (std::size_t j = 0; j < t.text.size(); ++j) {
-        const int x = t.x + t.advance * static_cast<int>(j);
-        std::vector<int> pattern;
-        for (int y = t.y + 1; y <= t.y + cell; ++y)
-            for (int i = x + 1; i < x + cell; ++i) {
-                const int colour = shot.At(i, y);
-                pattern.push_back(colour == t.second ? 2 : colour == t.first ? 1 : 0);
-            }
-        const auto [known, fresh] = cells.emplace(std::pair{t.text[j], t.size}, pattern);
-        if (!fresh) {
-            EXPECT_EQ(known->second, pattern) << "'" << t.text[j] << "' of \"" << t.text << "\"";
-        }
-    }
-}
-
-} // namespace
-
 // The fixed texts of the title screen, the directory dialog, the info page and the empty gallery,
 // character by character: the same character looks the same wherever it stands, different characters
 // differ.
@@ -169,7 +134,7 @@ TEST(TegelzetStart, FixedTextsCharacterByCharacter) {
                         "wait 500\n" + Choose(View) + "wait 1000\nshot empty.png\n",
                     dir.path);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::pair<const char*, std::vector<PlacedText>>> screens{
+    const scenario_support::ScreenTexts screens{
         {"title.png",
          {{130, 270, "CONVERTEER KTP IMAGES", 18, 2, 13, 5},
           {158, 300, "NAAR WINDOWS ICONS", 18, 2, 10, 2},
@@ -193,16 +158,5 @@ TEST(TegelzetStart, FixedTextsCharacterByCharacter) {
           {20, 160, "KIES EEN ANDERE DIRECTORY MET CHDIR", 17, 2, 15, 7},
           {130, 190, "EN PROBEER WEER OPNIEUW", 17, 2, 15, 7}}},
     };
-    std::map<std::pair<char, int>, std::vector<int>> cells;
-    for (const auto& [name, texts] : screens) {
-        SCOPED_TRACE(name);
-        const Shot shot = LoadShot(dir / name);
-        for (const PlacedText& t : texts) CollectCells(shot, t, cells);
-    }
-    for (auto a = cells.begin(); a != cells.end(); ++a)
-        for (auto b = std::next(a); b != cells.end(); ++b)
-            if (a->first.second == b->first.second) {
-                EXPECT_NE(a->second, b->second)
-                    << "'" << a->first.first << "' and '" << b->first.first << "'";
-            }
+    scenario_support::ExpectCharactersAlike(dir.path, screens);
 }

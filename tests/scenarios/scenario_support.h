@@ -1,0 +1,164 @@
+#pragma once
+// What the scenarios of both programs share: the events of the replay output, icon fixtures, counting
+// and cutting pixels of a shot, finding a file as DOS does, a disk that can be full, and the check that
+// the fixed texts of the screens draw each character alike.
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace scenario_support {
+
+namespace fs = std::filesystem;
+using testing_support::Shot;
+
+struct Point {
+    int x, y;
+};
+
+// One event line of the replay output: "T tone HZ", "T silence", "T exit N".
+struct Event {
+    long long time = 0;
+    std::string what;
+    long long value = 0;
+};
+inline std::vector<Event> Events(const std::string& out) {
+    std::vector<Event> events;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        Event event;
+        if (!(words >> event.time >> event.what)) continue;
+        if (event.what != "tone" && event.what != "silence" && event.what != "exit") continue;
+        words >> event.value;
+        events.push_back(event);
+    }
+    return events;
+}
+inline std::vector<Event> Tones(const std::string& out) {
+    std::vector<Event> tones;
+    for (const Event& event : Events(out))
+        if (event.what == "tone") tones.push_back(event);
+    return tones;
+}
+
+inline std::vector<std::uint8_t> IconBytes(const PixelGrid& grid) {
+    const auto icon = EncodeIcon(grid);
+    return {icon.begin(), icon.end()};
+}
+
+inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
+    return n;
+}
+
+// The 32 x 32 picture at (x, y) of a shot.
+inline PixelGrid GridAt(const Shot& shot, int x, int y) {
+    PixelGrid grid{};
+    for (int j = 0; j < GridSize; ++j)
+        for (int i = 0; i < GridSize; ++i) grid[j][i] = static_cast<std::uint8_t>(shot.At(x + i, y + j));
+    return grid;
+}
+
+// A file of the directory whose name matches without regard to case, as DOS matches.
+inline std::optional<fs::path> FindFile(const fs::path& dir, const std::string& name) {
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+    return std::nullopt;
+}
+
+// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
+struct SmallDisk {
+    fs::path path;
+    bool mounted = false;
+    explicit SmallDisk(const fs::path& where) : path(where) {
+        fs::create_directories(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+inline void FillUp(const fs::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const std::array<char, 512> block{};
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
+    }
+    std::fclose(out);
+}
+
+// A text drawn with the shadow text: its place, characters, advance, size and two colours.
+struct PlacedText {
+    int x, y;
+    std::string_view text;
+    int advance, size, first, second;
+};
+using ScreenTexts = std::vector<std::pair<const char*, std::vector<PlacedText>>>;
+
+// Each character cell as a pattern of the text's two colours (1 first, 2 second, 0 anything else), over
+// the columns and rows that belong to that character alone.
+inline void CollectCells(const Shot& shot, const PlacedText& t,
+                         std::map<std::pair<char, int>, std::vector<int>>& cells) {
+    const int cell = 8 * std::max(t.size, 1);
+    for (std::size_t j = 0; j < t.text.size(); ++j) {
+        const int x = t.x + t.advance * static_cast<int>(j);
+        std::vector<int> pattern;
+        for (int y = t.y + 1; y <= t.y + cell; ++y)
+            for (int i = x + 1; i < x + cell; ++i) {
+                const int colour = shot.At(i, y);
+                pattern.push_back(colour == t.second ? 2 : colour == t.first ? 1 : 0);
+            }
+        const auto [known, fresh] = cells.emplace(std::pair{t.text[j], t.size}, pattern);
+        if (!fresh) {
+            EXPECT_EQ(known->second, pattern) << "'" << t.text[j] << "' of \"" << t.text << "\"";
+        }
+    }
+}
+
+// Over the shots of dir named in screens: the same character at the same size looks the same wherever it
+// stands, and different characters differ.
+inline void ExpectCharactersAlike(const fs::path& dir, const ScreenTexts& screens) {
+    std::map<std::pair<char, int>, std::vector<int>> cells;
+    for (const auto& [name, texts] : screens) {
+        SCOPED_TRACE(name);
+        const Shot shot = testing_support::LoadShot(dir / name);
+        for (const PlacedText& t : texts) CollectCells(shot, t, cells);
+    }
+    for (auto a = cells.begin(); a != cells.end(); ++a)
+        for (auto b = std::next(a); b != cells.end(); ++b)
+            if (a->first.second == b->first.second) {
+                EXPECT_NE(a->second, b->second)
+                    << "'" << a->first.first << "' and '" << b->first.first << "'";
+            }
+}
+
+} // namespace scenario_support
