@@ -2,8 +2,6 @@
 // and the names it refuses with the tone instead of ending the program.
 #include "rastrum_scenario.h"
 
-using scenario_support::FillUp;
-using scenario_support::SmallDisk;
 using namespace rastrum_scenario;
 
 namespace {

@@ -16,22 +16,7 @@
 
 namespace rastrum_scenario {
 
-namespace fs = std::filesystem;
-using scenario_support::CountColour;
-using scenario_support::Event;
-using scenario_support::Events;
-using scenario_support::FindFile;
-using scenario_support::GridAt;
-using scenario_support::IconBytes;
-using scenario_support::Point;
-using scenario_support::Tones;
-using testing_support::LoadShot;
-using testing_support::ProcessResult;
-using testing_support::ReadBytes;
-using testing_support::RunReplay;
-using testing_support::Shot;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
+using namespace scenario_support;
 
 inline ProcessResult RunRastrum(const std::string& script, const fs::path& cwd,
                                 const std::vector<std::string>& options = {}) {

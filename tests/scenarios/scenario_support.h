@@ -28,7 +28,13 @@
 namespace scenario_support {
 
 namespace fs = std::filesystem;
+using testing_support::LoadShot;
+using testing_support::ProcessResult;
+using testing_support::ReadBytes;
+using testing_support::RunReplay;
 using testing_support::Shot;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
 
 struct Point {
     int x, y;
@@ -150,7 +156,7 @@ inline void ExpectCharactersAlike(const fs::path& dir, const ScreenTexts& screen
     std::map<std::pair<char, int>, std::vector<int>> cells;
     for (const auto& [name, texts] : screens) {
         SCOPED_TRACE(name);
-        const Shot shot = testing_support::LoadShot(dir / name);
+        const Shot shot = LoadShot(dir / name);
         for (const PlacedText& t : texts) CollectCells(shot, t, cells);
     }
     for (auto a = cells.begin(); a != cells.end(); ++a)

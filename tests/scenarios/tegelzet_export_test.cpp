@@ -4,8 +4,6 @@
 
 #include <iomanip>
 
-using scenario_support::FillUp;
-using scenario_support::SmallDisk;
 using namespace tegelzet_scenario;
 
 namespace {

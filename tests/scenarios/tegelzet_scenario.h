@@ -13,22 +13,11 @@
 
 namespace tegelzet_scenario {
 
-namespace fs = std::filesystem;
-using scenario_support::CountColour;
-using scenario_support::Event;
-using scenario_support::Events;
-using scenario_support::GridAt;
-using scenario_support::IconBytes;
-using scenario_support::Point;
-using scenario_support::Tones;
-using testing_support::LoadShot;
-using testing_support::ProcessResult;
-using testing_support::Shot;
-using testing_support::TempDir;
+using namespace scenario_support;
 
 inline ProcessResult RunTegelzet(const std::string& script, const fs::path& cwd,
                                  const std::vector<std::string>& options = {}) {
-    return testing_support::RunReplay("tegelzet", script, cwd, options);
+    return RunReplay("tegelzet", script, cwd, options);
 }
 
 // The menu's buttons at home position, as the centre of their hit rectangles.
