@@ -1,0 +1,189 @@
+# What the program window tests share, sourced by them: one program in a real window under Xvfb, a
+# user's pointer and keys through xdotool, probes of the root window, and the end through EXIT.
+# The sourcing script sets build (its BUILD_DIR argument) first. Every wait is a bounded poll for a
+# condition, so a loaded machine only makes a run slower.
+set -u
+python=/usr/bin/python3
+
+for tool in Xvfb xdotool import; do
+    command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed: skipped"; exit 77; }
+done
+$python -c 'import PIL' 2>/dev/null || { echo "FAIL: $python has no PIL"; exit 1; }
+
+work=$(mktemp -d)
+mkdir "$work/run"
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# A step the rest depends on failed: say what the program said, and stop.
+abort() {
+    echo "FAIL: $*"
+    [ -s "$work/err" ] && echo "standard error: $(head -5 "$work/err")"
+    exit 1
+}
+
+# start PROGRAM TITLE: PROGRAM runs in $work/run, its window found and placed.
+start() {
+    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=:$(head -1 "$work/display")
+    export DISPLAY
+    export SDL_AUDIODRIVER=dummy
+    # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    [ -x "$1" ] || abort "$1 not built"
+    (cd "$work/run" && exec "$1") >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    local window='' WIDTH='' HEIGHT='' X='' Y=''
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        if [ -n "$window" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$window")"
+            [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$window" ] || abort "no window named $2"
+    # 1400 x 1000 holds the picture twice over.
+    if [ "$WIDTH" != 1280 ] || [ "$HEIGHT" != 960 ]; then
+        abort "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
+    fi
+    left=$X
+    top=$Y
+}
+
+# point X Y: the pointer over the middle of screen pixel X, Y.
+point() { xdotool mousemove $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
+
+# press BUTTON X Y [SECONDS]: the button held there; the programs poll, so a press shorter than a poll
+# would not be seen, and the pointer is there a moment before the press.
+press() {
+    point "$2" "$3"
+    sleep 0.1
+    xdotool mousedown "$1"
+    sleep "${4:-0.15}"
+    xdotool mouseup "$1"
+}
+
+# probe FILE "X Y RRGGBB"...: whether the screen pixels of a root window shot have those colours; the
+# mismatches go to $work/mismatch.
+probe() {
+    local file=$1
+    shift
+    $python - "$file" "$left" "$top" "$@" >"$work/mismatch" <<'PY'
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+left, top = int(sys.argv[2]), int(sys.argv[3])
+bad = 0
+for probe in sys.argv[4:]:
+    x, y, want = probe.split()
+    got = "%02X%02X%02X" % image.getpixel((left + 2 * int(x) + 1, top + 2 * int(y) + 1))
+    if got != want.upper():
+        bad += 1
+        if bad <= 10:
+            print("  pixel %s,%s is %s, expected %s" % (x, y, got, want))
+sys.exit(1 if bad else 0)
+PY
+}
+
+# await SECONDS WHAT "X Y RRGGBB"...: polls the screen until it shows those colours; false on time out.
+await() {
+    local seconds=$1 what=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    while :; do
+        import -window root "$work/screen.png" 2>/dev/null && probe "$work/screen.png" "$@" && return 0
+        if [ $SECONDS -ge $end ]; then
+            echo "FAIL: $what did not show within $seconds s"
+            cat "$work/mismatch"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+
+# await_pointer SECONDS X Y: polls until the program has put the real pointer over screen pixel X, Y, so
+# that a move of ours comes after its own.
+await_pointer() {
+    # The variables the location sets stay local.
+    # shellcheck disable=SC2034
+    local end=$((SECONDS + $1)) X Y SCREEN WINDOW
+    while :; do
+        eval "$(xdotool getmouselocation --shell)"
+        [ $(((X - left) / 2)) = "$2" ] && [ $(((Y - top) / 2)) = "$3" ] && return 0
+        if [ $SECONDS -ge $end ]; then
+            echo "FAIL: the pointer is over $(((X - left) / 2)),$(((Y - top) / 2)), expected $2,$3"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# choose X Y: a menu button at its home place, once the menu's pass has put the pointer at its start
+# place, origin + (165, 165).
+choose() {
+    await_pointer 30 165 165 || abort "the menu did not wait for a choice"
+    press 1 "$1" "$2"
+}
+
+# await_file SECONDS FILE: polls until FILE exists.
+await_file() {
+    local end=$((SECONDS + $1))
+    until [ -e "$2" ]; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
+}
+
+# finish SECONDS: EXIT at its home place ends the program with exit code 0 within SECONDS; then the
+# verdict.
+finish() {
+    choose 200 205
+    local status='' end=$((SECONDS + $1))
+    while [ $SECONDS -lt $end ]; do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid"
+            status=$?
+            break
+        fi
+        sleep 0.2
+    done
+    if [ -z "$status" ]; then
+        fail "EXIT did not end the program within $1 s"
+    else
+        program_pid=
+        [ "$status" = 0 ] || fail "exit code $status after EXIT, expected 0"
+    fi
+    [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+}
+
+# The screen's colour for index i as RRGGBB.
+ega=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+
+# grid_probes X0 Y0 GRID_FILE: one probe a pixel of a 32 x 32 picture of `ktpico show` drawn at X0, Y0.
+grid_probes() {
+    local y=0 line x
+    while read -r line; do
+        for ((x = 0; x < 32; x++)); do echo "$(($1 + x)) $(($2 + y)) ${ega[$((16#${line:x:1}))]}"; done
+        y=$((y + 1))
+    done <"$3"
+}
