@@ -3,69 +3,15 @@
 # whole scale, the pointer driving the drawn cursor, a click drawing where it points, typed keys, the
 # cursor placed and confined by the program with the real pointer following, refresh off as black,
 # Alt+Enter kept from the program, and closing the window ending the process with exit code 0.
-# Usage: demo_window.sh BUILD_DIR. Exit 77 (skipped) only when Xvfb is not installed.
-set -u
+# Usage: demo_window.sh BUILD_DIR. Exit 77 (skipped) only when Xvfb, xdotool or import is missing.
 build=${1:?usage: demo_window.sh BUILD_DIR}
+# shellcheck source=session.bash
+source "$(dirname "$0")/session.bash"
 demo=$build/tools/ktp_demo
-python=/usr/bin/python3
 
-command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool import; do
-    command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-$python -c 'import PIL' 2>/dev/null || { echo "FAIL: $python has no PIL"; exit 1; }
-[ -x "$demo" ] || { echo "FAIL: $demo not built"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-demo_pid=
-cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Xvfb picks a free display itself and tells its number through descriptor 3.
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-# The sound path runs too, into SDL's silent device.
-export SDL_AUDIODRIVER=dummy
-# In a sanitizer build the desktop libraries SDL loads and unloads at run time leave blocks that cannot
-# be traced to a library, let alone to this code, whose leaks the replay tests check.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-"$demo" >"$work/out" 2>"$work/err" &
-demo_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^KTP DEMO$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window"; cat "$work/err"; exit 1; }
+start "$demo" "KTP DEMO"
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# 1400 x 1000 holds the picture twice over.
 scale=2
-[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
-left=$X
-top=$Y
-
-# The middle of a screen pixel on the root window.
-root_x() { echo $((left + $1 * scale + scale / 2)); }
-root_y() { echo $((top + $1 * scale + scale / 2)); }
-point() { xdotool mousemove "$(root_x "$1")" "$(root_y "$2")"; }
 
 # check NAME "X Y RRGGBB"...: the screen pixels X, Y of the picture have those colours.
 check() {
@@ -190,46 +136,26 @@ event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
 x11.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
 x11.XFlush(display)
 PY
-status=
-for _ in $(seq 50); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
-        wait "$demo_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
-if [ -z "$status" ]; then
-    fail "the program did not end when its window was closed"
-else
-    demo_pid=
+if await_exit 5; then
     [ "$status" = 0 ] || fail "exit code $status after closing, expected 0"
+else
+    fail "the program did not end when its window was closed"
 fi
 [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
 
 # Ctrl-C in the terminal ends the program through the host at once, as an interrupted process.
 "$demo" >"$work/out2" 2>"$work/err2" &
-demo_pid=$!
+program_pid=$!
 for _ in $(seq 100); do
     xdotool search --name '^KTP DEMO$' >/dev/null 2>&1 && break
     sleep 0.1
 done
 sleep 0.5
-kill -INT "$demo_pid"
-status=
-for _ in $(seq 30); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
-        wait "$demo_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
-if [ -z "$status" ]; then
-    fail "the program did not end on Ctrl-C"
-else
-    demo_pid=
+kill -INT "$program_pid"
+if await_exit 3; then
     [ "$status" = 130 ] || fail "exit code $status after Ctrl-C, expected 130"
+else
+    fail "the program did not end on Ctrl-C"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -48,7 +48,9 @@ start() {
     [ -x "$1" ] || abort "$1 not built"
     (cd "$work/run" && exec "$1") >"$work/out" 2>"$work/err" &
     program_pid=$!
-    local window='' WIDTH='' HEIGHT='' X='' Y=''
+    # window stays set for the script (a close request names it); the geometry stays local.
+    window=''
+    local WIDTH='' HEIGHT='' X='' Y=''
     for _ in $(seq 200); do
         window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
         if [ -n "$window" ]; then
@@ -150,24 +152,31 @@ await_file() {
     done
 }
 
+# await_exit SECONDS: polls until the program has ended and sets status to its exit code; false if it
+# is still running after SECONDS.
+await_exit() {
+    local end=$((SECONDS + $1))
+    status=''
+    while :; do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid"
+            status=$?
+            program_pid=
+            return 0
+        fi
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.1
+    done
+}
+
 # finish SECONDS: EXIT at its home place ends the program with exit code 0 within SECONDS; then the
 # verdict.
 finish() {
     choose 200 205
-    local status='' end=$((SECONDS + $1))
-    while [ $SECONDS -lt $end ]; do
-        if ! kill -0 "$program_pid" 2>/dev/null; then
-            wait "$program_pid"
-            status=$?
-            break
-        fi
-        sleep 0.2
-    done
-    if [ -z "$status" ]; then
-        fail "EXIT did not end the program within $1 s"
-    else
-        program_pid=
+    if await_exit "$1"; then
         [ "$status" = 0 ] || fail "exit code $status after EXIT, expected 0"
+    else
+        fail "EXIT did not end the program within $1 s"
     fi
     [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
     if [ "$failures" -gt 0 ]; then
