@@ -282,6 +282,14 @@ std::string DirectoryOf(const std::string& hostPath) {
 
 } // namespace
 
+bool DosPlainFileName(std::string_view name) {
+    constexpr std::string_view reserved = "\\/:*?\"<>|";
+    return std::none_of(name.begin(), name.end(), [&](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127 || reserved.find(c) != std::string_view::npos;
+    });
+}
+
 std::string GetCurrentDirectory() {
     std::array<char, 4096> buffer{};
     if (getcwd(buffer.data(), buffer.size()) == nullptr) return "C:\\";

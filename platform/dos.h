@@ -36,11 +36,11 @@ std::uint8_t PeekByte(FarPointer address);
 
 // Find first / find next with a mask such as "C:\PICS\*.KTP" and attribute 0 (ordinary files only).
 struct SearchRec {
-    std::string name;  // upper case, at most 8 + "." + 3
+    std::string name; // upper case, at most 8 + "." + 3
     std::vector<std::string> pending;
     std::size_t next = 0;
 };
-int FindFirst(std::string_view mask, std::uint8_t attribute, SearchRec& rec);  // 0 or DosNoMoreFiles...
+int FindFirst(std::string_view mask, std::uint8_t attribute, SearchRec& rec); // 0 or DosNoMoreFiles...
 int FindNext(SearchRec& rec);
 
 // An open file. Reading files are opened in place; writing files go to a temporary name in the same
@@ -48,12 +48,16 @@ int FindNext(SearchRec& rec);
 struct DosFile {
     int fd = -1;
     bool writing = false;
-    std::string hostPath;     // the resolved path on the host
-    std::string tempPath;     // while writing
-    std::string dosName;      // as the program named it, for error reports
-    std::vector<std::uint8_t> pendingRead;  // text-read lookahead
-    std::size_t pendingNext = 0;            // the next unread byte of pendingRead
+    std::string hostPath;                  // the resolved path on the host
+    std::string tempPath;                  // while writing
+    std::string dosName;                   // as the program named it, for error reports
+    std::vector<std::uint8_t> pendingRead; // text-read lookahead
+    std::size_t pendingNext = 0;           // the next unread byte of pendingRead
 };
+
+// A typed file name that stays in the current directory: no drive colon, separator, wildcard or control
+// character. The programs write only into the current directory, so they refuse any other name.
+bool DosPlainFileName(std::string_view name);
 
 // Each returns 0 or the run-time error number. Anything that is not a regular file is "file not found".
 int DosOpenRead(std::string_view path, DosFile& file);

@@ -5,8 +5,8 @@
 #include "kit/widgets.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "rastrum/refusal.h"
 #include "rastrum/state.h"
+#include "tegelzet/directory_dialog.h"
 
 #include <cstdint>
 #include <string>

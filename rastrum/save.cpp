@@ -2,8 +2,8 @@
 
 #include "kit/widgets.h"
 #include "platform/dos.h"
-#include "rastrum/refusal.h"
 #include "rastrum/state.h"
+#include "tegelzet/directory_dialog.h"
 
 #include <string>
 
@@ -11,12 +11,7 @@ namespace rastrum {
 
 bool FileNameAcceptable(std::string_view baseName) {
     if (baseName.empty()) return false; // ".ktp" alone is no file name
-    constexpr std::string_view reserved = "\\/:*?\"<>|";
-    for (const char c : baseName) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127 || reserved.find(c) != std::string_view::npos) return false;
-    }
-    return true;
+    return DosPlainFileName(baseName);
 }
 
 void SaveImage() {

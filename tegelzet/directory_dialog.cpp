@@ -19,13 +19,13 @@ void DrawDialogBox(std::string_view secondPrompt, int secondPromptX) {
     ShadowText(secondPromptX, 350, secondPrompt, 0, 6, 8, 1);
 }
 
+} // namespace
+
 void RefusalTone() {
     Sound(500);
     Delay(500);
     NoSound();
 }
-
-} // namespace
 
 void RunDirectoryDialog(const DirectoryDialogConfig& config) {
     std::string& prefix = *config.pathPrefix;

@@ -19,3 +19,6 @@ struct DirectoryDialogConfig {
 };
 
 void RunDirectoryDialog(const DirectoryDialogConfig& config);
+
+// The dialog's answer to a refused path, 500 Hz for 500 ms; SAVE answers a refused name with it too.
+void RefusalTone();

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "tegelzet/directory_dialog.h"
 #include "tegelzet/tegelzet.h"
 
 #include <vector>
@@ -61,23 +62,6 @@ void NameBox() {
     PutImage(242, 362, under, NormalPut);
 }
 
-// Files are always written into the current directory, so a typed name must not hold a separator, a
-// drive colon, a wildcard or any other character that a DOS file name cannot hold.
-bool IsPlainFileName(std::string_view name) {
-    for (const char c : name) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
-    }
-    return true;
-}
-
-// The answer of the directory dialog to a path it refuses.
-void RefusalTone() {
-    Sound(500);
-    Delay(500);
-    NoSound();
-}
-
 void WriteByte(DosFile& file, std::uint8_t value, const std::string& name) {
     const std::uint8_t one[1] = {value};
     if (const int error = DosBlockWrite(file, one); error != 0)
@@ -99,7 +83,7 @@ void WriteIconFile() {
     const std::string name = IconName + ".ico";
     DosFile file;
     // A name the file system refuses is the user's mistake, not the machine's: the program goes on.
-    if (!IsPlainFileName(IconName) || DosCreate(name, file) != 0) {
+    if (!DosPlainFileName(IconName) || DosCreate(name, file) != 0) {
         FillBlock(0, 450, 515, 460, 0);
         RefusalTone();
         return;
