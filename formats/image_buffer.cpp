@@ -1,7 +1,10 @@
 #include "image_buffer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +18,42 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned valu
 
 unsigned GetWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<unsigned>(bytes[offset]) | (static_cast<unsigned>(bytes[offset + 1]) << 8);
+}
+
+// Eight pixels at a time, as the bytes of a 64-bit word with the leftmost pixel in the low byte: a
+// plane byte turns into or out of eight pixel bits in a few operations instead of eight.
+std::uint64_t LoadEight(const std::uint8_t* pixels) {
+    std::uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, pixels, 8);
+    } else {
+        for (int k = 7; k >= 0; --k) v = (v << 8) | pixels[k];
+    }
+    return v;
+}
+
+void StoreEight(std::uint8_t* pixels, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pixels, &v, 8);
+    } else {
+        for (int k = 0; k < 8; ++k, v >>= 8) pixels[k] = static_cast<std::uint8_t>(v);
+    }
+}
+
+// Byte k of Spread[v] holds bit 7 - k of v.
+constexpr std::array<std::uint64_t, 256> Spread = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned k = 0; k < 8; ++k)
+            table[v] |= static_cast<std::uint64_t>((v >> (7 - k)) & 1u) << (8 * k);
+    return table;
+}();
+
+// Bit p of each of the eight pixels, leftmost pixel in the most significant bit: the multiplication
+// moves bit 8k to bit 63 - k, and no two partial products meet in the top byte.
+unsigned GatherPlane(std::uint64_t eight, int p) {
+    const std::uint64_t bits = (eight >> p) & 0x0101010101010101u;
+    return static_cast<unsigned>((bits * 0x8040201008040201u) >> 56);
 }
 
 } // namespace
@@ -47,6 +86,10 @@ std::vector<std::uint8_t> PackImageBuffer(std::span<const std::uint8_t> pixels, 
         for (int p : PlaneOrder) {
             for (std::size_t j = 0; j < rowBytes; ++j) {
                 const std::size_t count = std::min<std::size_t>(8, w - 8 * j);
+                if (count == 8) {
+                    bytes[out + j] = static_cast<std::uint8_t>(GatherPlane(LoadEight(row + 8 * j), p));
+                    continue;
+                }
                 unsigned v = 0;
                 for (std::size_t k = 0; k < count; ++k) v |= ((row[8 * j + k] >> p) & 1u) << (7 - k);
                 bytes[out + j] = static_cast<std::uint8_t>(v);
@@ -76,6 +119,10 @@ std::optional<ImagePixels> UnpackImageBuffer(std::span<const std::uint8_t> bytes
                 if (v == 0) continue;
                 // Bits to the right of the region are never read.
                 const std::size_t count = std::min<std::size_t>(8, w - 8 * j);
+                if (count == 8) {
+                    StoreEight(row + 8 * j, LoadEight(row + 8 * j) | (Spread[v] << p));
+                    continue;
+                }
                 for (std::size_t k = 0; k < count; ++k)
                     row[8 * j + k] |= static_cast<std::uint8_t>(((v >> (7 - k)) & 1u) << p);
             }
