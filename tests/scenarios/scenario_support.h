@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -28,11 +26,13 @@
 namespace scenario_support {
 
 namespace fs = std::filesystem;
+using testing_support::FillUp;
 using testing_support::LoadShot;
 using testing_support::ProcessResult;
 using testing_support::ReadBytes;
 using testing_support::RunReplay;
 using testing_support::Shot;
+using testing_support::SmallDisk;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -96,30 +96,6 @@ inline std::optional<fs::path> FindFile(const fs::path& dir, const std::string& 
     for (const auto& entry : fs::directory_iterator(dir))
         if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
     return std::nullopt;
-}
-
-// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
-struct SmallDisk {
-    fs::path path;
-    bool mounted = false;
-    explicit SmallDisk(const fs::path& where) : path(where) {
-        fs::create_directories(path);
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) umount2(path.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
-inline void FillUp(const fs::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return;
-    const std::array<char, 512> block{};
-    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
-    }
-    std::fclose(out);
 }
 
 // A text drawn with the shadow text: its place, characters, advance, size and two colours.

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <png.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,24 @@ TempDir::~TempDir() {
     fs::remove_all(path, ec);
 }
 
+SmallDisk::SmallDisk(const fs::path& where) : path(where) {
+    fs::create_directories(path);
+    mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted) umount2(path.c_str(), MNT_DETACH);
+}
+
+void FillUp(const fs::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    const std::array<char, 512> block{};
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
+    }
+    std::fclose(out);
+}
+
 namespace {
 std::string DrainFd(int fd) {
     std::string text;
@@ -47,7 +66,7 @@ std::string DrainFd(int fd) {
     close(fd);
     return text;
 }
-}  // namespace
+} // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
     int outPipe[2];
@@ -77,8 +96,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
     errReader.join();
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.exitCode = 128 + WTERMSIG(status);
     return result;
 }
 
@@ -127,7 +148,8 @@ Shot LoadShot(const fs::path& png) {
     png_read_update_info(p, info);
     shot.index.resize(static_cast<std::size_t>(shot.width) * shot.height);
     rows.resize(static_cast<std::size_t>(shot.height));
-    for (int y = 0; y < shot.height; ++y) rows[y] = shot.index.data() + static_cast<std::size_t>(y) * shot.width;
+    for (int y = 0; y < shot.height; ++y)
+        rows[y] = shot.index.data() + static_cast<std::size_t>(y) * shot.width;
     png_read_image(p, rows.data());
     png_destroy_read_struct(&p, &info, nullptr);
     std::fclose(f);
@@ -150,4 +172,4 @@ void WriteText(const fs::path& file, const std::string& text) {
     out << text;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

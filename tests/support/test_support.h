@@ -17,8 +17,21 @@ struct TempDir {
     std::filesystem::path operator/(const std::string& name) const { return path / name; }
 };
 
+// A file system of a few pages of its own, so that a disk can be full; only where mounting is allowed.
+struct SmallDisk {
+    std::filesystem::path path;
+    bool mounted = false;
+    explicit SmallDisk(const std::filesystem::path& where);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+// Writes file until the disk holding it has no room left.
+void FillUp(const std::filesystem::path& file);
+
 struct ProcessResult {
-    int exitCode = -1;  // 128 + signal number when the child was killed by a signal
+    int exitCode = -1; // 128 + signal number when the child was killed by a signal
     std::string out;
     std::string err;
 };
@@ -34,8 +47,8 @@ ProcessResult RunReplay(const std::string& program, const std::string& script,
 struct Shot {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> index;  // row-major palette indices
-    std::vector<std::uint8_t> rgb;    // the palette, three bytes an entry
+    std::vector<std::uint8_t> index; // row-major palette indices
+    std::vector<std::uint8_t> rgb;   // the palette, three bytes an entry
     int At(int x, int y) const { return index.at(static_cast<std::size_t>(y) * width + x); }
 };
 Shot LoadShot(const std::filesystem::path& png);
@@ -44,4 +57,4 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteText(const std::filesystem::path& file, const std::string& text);
 
-}  // namespace testing_support
+} // namespace testing_support
