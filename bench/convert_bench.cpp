@@ -1,5 +1,6 @@
 // Batch conversion speed: ktpico converting 10,000 files in one process, beside the file-system floor
-// of reading each input whole and writing a file of the output's size.
+// of reading each input whole and writing a file of the output's size. Each runs into an empty
+// directory and, as "Replace", over the outputs of an earlier run.
 //
 //   convert_bench [--ktpico=PATH] [benchmark flags]
 //
@@ -74,8 +75,10 @@ fs::path FreshOutput(const std::string& name) {
     return out;
 }
 
-int RunKtpico(const std::string& command, const fs::path& outDir, const std::vector<std::string>& inputs) {
+int RunKtpico(const std::string& command, const fs::path& outDir, const std::vector<std::string>& inputs,
+              bool sync) {
     std::vector<std::string> args{KtpicoPath, command, "-o", outDir.string()};
+    if (sync) args.push_back("--sync");
     args.insert(args.end(), inputs.begin(), inputs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -90,40 +93,54 @@ int RunKtpico(const std::string& command, const fs::path& outDir, const std::vec
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-void Ktpico(benchmark::State& state, const std::string& command, bool fromImages) {
+void Ktpico(benchmark::State& state, const std::string& command, bool fromImages, bool replace,
+            bool withSync = false) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path out = FreshOutput("out");
+        if (replace) {
+            RunKtpico(command, out, inputs, false);
+            sync(); // the earlier run reaches the disk outside the timing
+        }
         state.ResumeTiming();
-        if (RunKtpico(command, out, inputs) != 0) state.SkipWithError("ktpico failed");
+        if (RunKtpico(command, out, inputs, withSync) != 0) state.SkipWithError("ktpico failed");
     }
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 
 // The least any converter must do: read each input whole, write a file of the output's size.
-void Floor(benchmark::State& state, bool fromImages, std::size_t outputBytes) {
+void FloorPass(const std::vector<std::string>& inputs, const fs::path& out,
+               std::span<const std::uint8_t> output) {
+    std::vector<std::uint8_t> buffer(4096);
+    for (const std::string& input : inputs) {
+        int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        while (read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        close(fd);
+        const std::string name = fs::path(input).filename().string();
+        WriteFile((out / name).string(), output);
+    }
+}
+
+void Floor(benchmark::State& state, bool fromImages, std::size_t outputBytes, bool replace) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     const std::vector<std::uint8_t> output(outputBytes, 0);
-    std::vector<std::uint8_t> buffer(4096);
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path out = FreshOutput("out");
-        state.ResumeTiming();
-        for (const std::string& input : inputs) {
-            int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-            while (read(fd, buffer.data(), buffer.size()) > 0) {
-            }
-            close(fd);
-            const std::string name = fs::path(input).filename().string();
-            WriteFile((out / name).string(), output);
+        if (replace) {
+            FloorPass(inputs, out, output);
+            sync(); // the earlier run reaches the disk outside the timing
         }
+        state.ResumeTiming();
+        FloorPass(inputs, out, output);
     }
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 
-// The floor of a writer that never leaves a partial file: the same, but each output is written under a
-// temporary name and renamed over its target after one flush per 1024 files (with flush), as ktpico does.
+// The floor of the named way: the same, but each output is written under a temporary name and renamed
+// over its target, a batch of 1024 at a time, after one flush of the batch when flush is set.
 void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes, bool flush) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     const std::vector<std::uint8_t> output(outputBytes, 0);
@@ -155,30 +172,40 @@ void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 
-void BM_KtpicoToIco(benchmark::State& state) {
-    Ktpico(state, "to-ico", true);
-}
 void BM_FloorToIco(benchmark::State& state) {
-    Floor(state, true, IconFileBytes);
+    Floor(state, true, IconFileBytes, false);
 }
-void BM_KtpicoToKtp(benchmark::State& state) {
-    Ktpico(state, "to-ktp", false);
+void BM_KtpicoToIco(benchmark::State& state) {
+    Ktpico(state, "to-ico", true, false);
 }
 void BM_FloorToKtp(benchmark::State& state) {
-    Floor(state, false, ImageFileBytes);
+    Floor(state, false, ImageFileBytes, false);
 }
-// Temporary names and renames without the flush: what the flush costs on its own.
+void BM_KtpicoToKtp(benchmark::State& state) {
+    Ktpico(state, "to-ktp", false, false);
+}
+void BM_ReplaceFloorToIco(benchmark::State& state) {
+    Floor(state, true, IconFileBytes, true);
+}
+void BM_ReplaceKtpicoToIco(benchmark::State& state) {
+    Ktpico(state, "to-ico", true, true);
+}
+void BM_ReplaceFloorToKtp(benchmark::State& state) {
+    Floor(state, false, ImageFileBytes, true);
+}
+void BM_ReplaceKtpicoToKtp(benchmark::State& state) {
+    Ktpico(state, "to-ktp", false, true);
+}
+// Named temporaries and renames, without and with one flush per 1024 files: the floor of the named
+// way, which ktpico takes with --sync or where the file system has no unnamed files.
 void BM_RenameFloorToIco(benchmark::State& state) {
     SafeFloor(state, true, IconFileBytes, false);
-}
-void BM_RenameFloorToKtp(benchmark::State& state) {
-    SafeFloor(state, false, ImageFileBytes, false);
 }
 void BM_SafeFloorToIco(benchmark::State& state) {
     SafeFloor(state, true, IconFileBytes, true);
 }
-void BM_SafeFloorToKtp(benchmark::State& state) {
-    SafeFloor(state, false, ImageFileBytes, true);
+void BM_KtpicoSyncToIco(benchmark::State& state) {
+    Ktpico(state, "to-ico", true, false, true);
 }
 
 // The codecs alone, one picture per iteration.
@@ -210,14 +237,18 @@ BENCHMARK(BM_DecodeIcon);
 BENCHMARK(BM_PackImageFile);
 BENCHMARK(BM_UnpackImageBuffer);
 
-BENCHMARK(BM_FloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_RenameFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SafeFloorToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_KtpicoToIco)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_FloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_RenameFloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SafeFloorToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_KtpicoToKtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+#define BATCH_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
+BATCH_BENCHMARK(BM_FloorToIco);
+BATCH_BENCHMARK(BM_KtpicoToIco);
+BATCH_BENCHMARK(BM_FloorToKtp);
+BATCH_BENCHMARK(BM_KtpicoToKtp);
+BATCH_BENCHMARK(BM_ReplaceFloorToIco);
+BATCH_BENCHMARK(BM_ReplaceKtpicoToIco);
+BATCH_BENCHMARK(BM_ReplaceFloorToKtp);
+BATCH_BENCHMARK(BM_ReplaceKtpicoToKtp);
+BATCH_BENCHMARK(BM_RenameFloorToIco);
+BATCH_BENCHMARK(BM_SafeFloorToIco);
+BATCH_BENCHMARK(BM_KtpicoSyncToIco);
 
 } // namespace
 

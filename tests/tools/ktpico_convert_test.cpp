@@ -179,24 +179,54 @@ TEST(KtpicoConvert, IconFilesOfAnotherLayoutAreRefusedWithWhatIsWrong) {
     EXPECT_EQ(ReadBytes(dir / "tolerant.ktp"), PackImageFile(RandomGrid(5)));
 }
 
-TEST(KtpicoConvert, AnExistingOutputIsReplacedWhole) {
+TEST(KtpicoConvert, AMissingOutputDirectoryFailsWithoutWriting) {
+    TempDir dir;
+    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
+    const auto r = Ktpico({"to-ico", "-o", "nowhere", "a.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ktp"}));
+}
+
+// Every way of writing, by default and with --sync, keeps the same promises.
+class KtpicoWrite : public testing::TestWithParam<bool> {
+  protected:
+    testing_support::ProcessResult Run(std::vector<std::string> args, const std::filesystem::path& cwd) {
+        if (GetParam()) args.insert(args.begin() + 1, "--sync");
+        return Ktpico(args, cwd);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, KtpicoWrite, testing::Bool(),
+                         [](const auto& param) { return param.param ? "Synced" : "Default"; });
+
+TEST_P(KtpicoWrite, NewAndExistingOutputsAreWrittenWholeWithTheUsualMode) {
     TempDir dir;
     WriteBytes(dir / "p.ktp", PackImageFile(RandomGrid(3)));
+    WriteBytes(dir / "q.ktp", PackImageFile(RandomGrid(4)));
     WriteBytes(dir / "p.ico", std::vector<std::uint8_t>(5000, 0x55));
-    const auto r = Ktpico({"to-ico", "p.ktp"}, dir.path);
+    const auto r = Run({"to-ico", "p.ktp", "q.ktp"}, dir.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadBytes(dir / "p.ico"), IconBytes(RandomGrid(3)));
-    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"p.ico", "p.ktp"}));
+    EXPECT_EQ(ReadBytes(dir / "q.ico"), IconBytes(RandomGrid(4)));
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"p.ico", "p.ktp", "q.ico", "q.ktp"}));
+    const mode_t mask = umask(0);
+    umask(mask);
+    for (const char* name : {"p.ico", "q.ico"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name; // as a file created in place
+    }
 }
 
 // A write that cannot be completed leaves what was there and no temporary file behind.
-TEST(KtpicoConvert, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
+TEST_P(KtpicoWrite, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
     TempDir dir;
     WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
     WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
     std::filesystem::create_directory(dir / "a.ico"); // cannot be replaced by a file
     WriteBytes(dir / "a.ico" / "keep", {1, 2, 3});
-    const auto r = Ktpico({"to-ico", "a.ktp", "b.ktp"}, dir.path);
+    const auto r = Run({"to-ico", "a.ktp", "b.ktp"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     const auto lines = Lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
@@ -207,26 +237,46 @@ TEST(KtpicoConvert, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
     EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ico", "a.ktp", "b.ico", "b.ktp"}));
 }
 
-TEST(KtpicoConvert, AnOutputThatWouldReplaceItsInputIsRefused) {
+// A full disk mid-run: the earlier file stays, nothing partial appears, and the run goes on.
+TEST_P(KtpicoWrite, AFullDiskKeepsTheEarlierFileAndLeavesNothingPartial) {
+    TempDir dir;
+    testing_support::SmallDisk disk(dir / "disk");
+    if (!disk.mounted) GTEST_SKIP() << "mounting a small file system is not allowed here";
+    const std::vector<std::uint8_t> earlier(100, 0x77);
+    WriteBytes(disk.path / "a.ico", earlier);
+    testing_support::FillUp(disk.path / "fill");
+    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
+    WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
+    const auto r = Run({"to-ico", "-o", "disk", "a.ktp", "b.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;
+    EXPECT_NE(r.err.find("a.ico: "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(disk.path / "a.ico"), earlier);
+    EXPECT_EQ(Entries(disk.path), (std::vector<std::string>{"a.ico", "fill"}));
+}
+
+TEST_P(KtpicoWrite, AnOutputThatWouldReplaceItsInputIsRefused) {
     TempDir dir;
     const auto image = PackImageFile(RandomGrid(4));
     WriteBytes(dir / "pic.ico", image); // an image file under an icon name
-    const auto r = Ktpico({"to-ico", "pic.ico"}, dir.path);
+    std::filesystem::create_directory(dir / "out");
+    const std::string grid = GridText(RandomGrid(5));
+    WriteBytes(dir / "out/grid.ktp", std::vector<std::uint8_t>(grid.begin(), grid.end()));
+    const auto r = Run({"to-ico", "pic.ico"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("pic.ico: "), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(dir / "pic.ico"), image);
+    // Grid text under an image file's name is not overwritten by its own conversion either.
+    const auto before = ReadBytes(dir / "out/grid.ktp");
+    const auto t = Run({"from-text", "out/grid.ktp", "-o", "out/grid.ktp"}, dir.path);
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(t.err.find("grid.ktp: "), std::string::npos) << t.err;
+    EXPECT_EQ(ReadBytes(dir / "out/grid.ktp"), before);
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"out", "pic.ico"}));
+    EXPECT_EQ(Entries(dir / "out"), (std::vector<std::string>{"grid.ktp"}));
 }
 
-TEST(KtpicoConvert, AMissingOutputDirectoryFailsWithoutWriting) {
-    TempDir dir;
-    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
-    const auto r = Ktpico({"to-ico", "-o", "nowhere", "a.ktp"}, dir.path);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
-    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ktp"}));
-}
-
-TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
+TEST_P(KtpicoWrite, ManyFilesInOneRunAreAllConverted) {
     TempDir dir;
     std::vector<std::string> args{"to-ico"};
     for (unsigned i = 0; i < 1100; ++i) { // more than one flush batch
@@ -235,7 +285,7 @@ TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
         args.push_back(name);
     }
     args.insert(args.begin() + 300, "gone.ktp");
-    const auto r = Ktpico(args, dir.path);
+    const auto r = Run(args, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
     for (unsigned i = 0; i < 1100; i += 37)
@@ -243,15 +293,12 @@ TEST(KtpicoConvert, ManyFilesInOneRunAreAllConverted) {
     EXPECT_EQ(Entries(dir.path).size(), 2200u);
 }
 
-} // namespace
-
-namespace {
-
 // Stopped in the middle of a batch, ktpico leaves complete outputs and no temporaries.
-TEST(KtpicoConvert, AnInterruptedBatchLeavesNoTemporaries) {
+TEST_P(KtpicoWrite, AnInterruptedBatchLeavesNoTemporaries) {
     TempDir dir;
     std::filesystem::create_directory(dir / "out");
     std::vector<std::string> args{KTPICO_PATH, "to-ico", "-o", (dir / "out").string()};
+    if (GetParam()) args.push_back("--sync");
     const auto image = PackImageFile(RandomGrid(8));
     for (int i = 0; i < 4000; ++i) {
         const std::string name = (dir / ("f" + std::to_string(i) + ".ktp")).string();
@@ -278,6 +325,24 @@ TEST(KtpicoConvert, AnInterruptedBatchLeavesNoTemporaries) {
         EXPECT_NE(name[0], '.') << name;
         EXPECT_EQ(ReadBytes(dir / "out" / name), icon) << name;
     }
+}
+
+// Where a file cannot be made without a name first (no /proc here), the named temporary is used.
+TEST(KtpicoConvert, WithoutProcTheNamedTemporaryWritesTheSame) {
+    TempDir dir;
+    WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
+    WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
+    WriteBytes(dir / "b.ico", std::vector<std::uint8_t>(10, 1));
+    const auto r = testing_support::RunProcess(
+        {"/usr/bin/unshare", "--mount", "--", "sh", "-c",
+         std::string("mount -t tmpfs none /proc && exec ") + KTPICO_PATH + " to-ico a.ktp b.ktp"},
+        dir.path);
+    if (r.exitCode != 0 && r.err.find("ktpico") == std::string::npos)
+        GTEST_SKIP() << "no private mount namespace here: " << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "a.ico"), IconBytes(RandomGrid(1)));
+    EXPECT_EQ(ReadBytes(dir / "b.ico"), IconBytes(RandomGrid(2)));
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ico", "a.ktp", "b.ico", "b.ktp"}));
 }
 
 } // namespace

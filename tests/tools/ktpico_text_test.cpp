@@ -136,6 +136,7 @@ TEST(KtpicoText, UsageErrorsExitWith2AndWriteNothing) {
         {"show", "a.ktp", "a.ktp"},
         {"show", "g.txt"},
         {"show", "-o", ".", "a.ktp"},
+        {"show", "--sync", "a.ktp"},
         {"from-text", "g.txt"},
         {"from-text", "g.txt", "-o", "out.png"},
         {"from-text", "-o", "out.ico"},

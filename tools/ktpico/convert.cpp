@@ -2,15 +2,13 @@
 #include "formats/image_buffer.h"
 #include "ktpico.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string_view>
 
 namespace {
 
-// Files converted between two flushes: outputs wait under temporary names for one flush of the
-// batch and then their renames; this bounds the temporaries on disk at any moment.
+// Files converted between two flushes with --sync: outputs wait under temporary names for one flush
+// of the batch and then their renames; this bounds the temporaries on disk at any moment.
 constexpr std::size_t BatchSize = 1024;
 constexpr std::size_t GridTextLimit = 1 << 20;
 
@@ -37,7 +35,7 @@ struct Conversion {
 };
 
 void FlushBatch(std::vector<Conversion>& batch, std::vector<PendingWrite>& writes, bool synced, int& failed) {
-    CommitWrites(writes, synced);
+    CommitWrites(writes, !synced);
     for (const auto& c : batch) {
         const PendingWrite* w = c.writing ? &writes[c.pending] : nullptr;
         if (w && !w->error.empty())
@@ -73,7 +71,8 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, D
     return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
 }
 
-int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction) {
+int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction,
+                 bool durable) {
     const bool single = inputs.size() == 1;
     const std::size_t limit = direction == Direction::ToIcon ? ImageFileBytes : IconFileBytes;
     std::vector<Conversion> batch;
@@ -88,16 +87,28 @@ int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outD
         c.message = head.error.empty() ? picture.error : head.error;
         if (c.message.empty()) {
             const std::string output = OutputPathFor(input, outDir, direction);
-            struct stat st {};
-            if (stat(output.c_str(), &st) == 0 && st.st_dev == head.device && st.st_ino == head.inode) {
-                c.message = "the output " + output + " would replace this file";
+            bool isInput = false;
+            if (!durable) {
+                const WriteResult w = WriteWhole(output, OutputBytes(picture.grid, direction), head.identity);
+                isInput = w.isKept;
+                if (!w.error.empty()) {
+                    ReportFailure(output, w.error);
+                    ++failed;
+                }
+            } else if (IsFile(output, head.identity)) {
+                isInput = true;
             } else {
                 c.pending = writes.size();
                 c.writing = true;
                 writes.push_back(BeginWrite(output, OutputBytes(picture.grid, direction), single));
             }
+            if (isInput) c.message = "the output " + output + " would replace this file";
         }
-        batch.push_back(std::move(c));
+        if (!durable && !c.message.empty()) {
+            ReportFailure(input, c.message);
+            ++failed;
+        }
+        if (durable) batch.push_back(std::move(c));
         if (InterruptSignal() != 0) {
             AbandonWrites(writes);
             DieOfInterrupt();
@@ -124,7 +135,7 @@ int ShowFile(const std::string& path) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int WriteFromText(const std::string& gridPath, const std::string& outPath) {
+int WriteFromText(const std::string& gridPath, const std::string& outPath, bool durable) {
     const FileHead head = ReadFileHead(gridPath, GridTextLimit + 1);
     if (!head.error.empty()) {
         ReportFailure(gridPath, head.error);
@@ -142,10 +153,21 @@ int WriteFromText(const std::string& gridPath, const std::string& outPath) {
     }
     const Direction direction =
         KindOfName(outPath) == PictureKind::Icon ? Direction::ToIcon : Direction::ToImage;
-    PendingWrite w = BeginWrite(outPath, OutputBytes(parsed.grid, direction), true);
-    CommitWrites(std::span(&w, 1), true);
-    if (!w.error.empty()) {
-        ReportFailure(outPath, w.error);
+    const auto bytes = OutputBytes(parsed.grid, direction);
+    const std::string itself = "is the grid text itself: not replaced";
+    std::string error;
+    if (!durable) {
+        const WriteResult w = WriteWhole(outPath, bytes, head.identity);
+        error = w.isKept ? itself : w.error;
+    } else if (IsFile(outPath, head.identity)) {
+        error = itself;
+    } else {
+        PendingWrite w = BeginWrite(outPath, bytes, true);
+        CommitWrites(std::span(&w, 1), false);
+        error = w.error;
+    }
+    if (!error.empty()) {
+        ReportFailure(outPath, error);
         return 1;
     }
     return 0;

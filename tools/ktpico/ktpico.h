@@ -13,11 +13,15 @@
 
 // ---- reading (picture_files.cpp)
 
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 struct FileHead {
     std::vector<std::uint8_t> bytes; // at most the limit asked for
     std::uint64_t fileSize = 0;      // the whole length, which may exceed bytes.size()
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileIdentity identity;
     std::string error; // empty when the file was read
 };
 
@@ -52,6 +56,20 @@ ParsedGrid ParseGridText(std::string_view text);
 
 // ---- writing (safe_write.cpp)
 
+struct WriteResult {
+    std::string error;   // why it failed, empty on success
+    bool isKept = false; // target is the file that must stay: nothing was written
+};
+
+// Writes bytes as target, whole or not at all: the new file takes the name only once complete, and an
+// earlier file of that name stays as it was until then. Never replaces the file keep (the input).
+WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep);
+
+// Whether path names the file id.
+bool IsFile(const std::string& path, FileIdentity id);
+
+// With --sync, outputs also reach the disk before they take their names, a batch at a time:
+
 // A file written under a temporary name beside its target, waiting to be renamed over it.
 struct PendingWrite {
     std::string target;
@@ -60,12 +78,12 @@ struct PendingWrite {
 };
 
 // Writes bytes to a fresh temporary file beside target and closes it. With syncNow the data is made
-// durable first; otherwise CommitWrites does that for a whole batch at once.
+// durable first; otherwise CommitWrites can do that for a whole batch at once.
 PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t> bytes, bool syncNow);
 
-// Makes the batch durable and renames every good temporary over its target; a failure removes the
-// temporary and leaves any earlier file of that name as it was.
-void CommitWrites(std::span<PendingWrite> writes, bool alreadySynced);
+// Renames every good temporary over its target, after one flush of the batch when flushFirst; a
+// failure removes the temporary and leaves any earlier file of that name as it was.
+void CommitWrites(std::span<PendingWrite> writes, bool flushFirst);
 
 // Removes the temporaries of writes that were begun but not committed.
 void AbandonWrites(std::span<PendingWrite> writes);
@@ -87,10 +105,12 @@ enum class Direction { ToIcon, ToImage };
 // in outDir when it is not empty, else beside the input.
 std::string OutputPathFor(const std::string& input, const std::string& outDir, Direction direction);
 
-// Each returns the exit code: 0 when all went well, 1 when any file failed.
-int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction);
+// Each returns the exit code: 0 when all went well, 1 when any file failed. With durable, every output
+// is on the disk before it takes its name (--sync).
+int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction,
+                 bool durable);
 int ShowFile(const std::string& path);
-int WriteFromText(const std::string& gridPath, const std::string& outPath);
+int WriteFromText(const std::string& gridPath, const std::string& outPath, bool durable);
 
 // One line on standard error: "ktpico: WHAT: REASON".
 void ReportFailure(const std::string& what, const std::string& reason);

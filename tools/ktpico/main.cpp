@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* HelpText =
-    "Usage: ktpico COMMAND [-o PATH] FILE...\n"
+    "Usage: ktpico COMMAND [-o PATH] [--sync] FILE...\n"
     "Converts 32 x 32 pictures of 16 colours between image files (.ktp, 518 bytes)\n"
     "and icon files (.ico, 766 bytes).\n"
     "\n"
@@ -26,6 +26,8 @@ constexpr const char* HelpText =
     "Options:\n"
     "  -o DIR      to-ico and to-ktp: write the outputs into DIR\n"
     "  -o OUT      from-text: the file to write\n"
+    "  --sync      make every output reach the disk before it takes its name, so that not even\n"
+    "              a power cut can leave it incomplete (slower; for removable media)\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -46,6 +48,7 @@ struct CommandLine {
     std::string command;
     std::string output;
     bool hasOutput = false;
+    bool sync = false;
     std::vector<std::string> operands;
 };
 
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
             if (i + 1 == args.size() || args[i + 1].empty()) return UsageError("-o needs a path");
             line.output = args[++i];
             line.hasOutput = true;
+        } else if (!optionsEnded && a == "--sync") {
+            line.sync = true;
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             return UsageError("unknown option '" + a + "'");
         } else {
@@ -99,11 +104,12 @@ int main(int argc, char** argv) {
         }
         WatchInterrupts();
         return ConvertFiles(line.operands, line.output,
-                            line.command == "to-ico" ? Direction::ToIcon : Direction::ToImage);
+                            line.command == "to-ico" ? Direction::ToIcon : Direction::ToImage, line.sync);
     }
     if (line.operands.size() != 1) return UsageError(line.command + " takes exactly one file");
     if (line.command == "show") {
         if (line.hasOutput) return UsageError("show takes no -o");
+        if (line.sync) return UsageError("show writes no file: --sync is not for it");
         if (KindOfName(line.operands[0]) == PictureKind::Unknown)
             return UsageError(line.operands[0] + ": show needs a .ktp or .ico file");
         return ShowFile(line.operands[0]);
@@ -111,5 +117,5 @@ int main(int argc, char** argv) {
     if (!line.hasOutput) return UsageError("from-text needs -o OUT");
     if (KindOfName(line.output) == PictureKind::Unknown)
         return UsageError(line.output + ": the output must end in .ktp or .ico");
-    return WriteFromText(line.operands[0], line.output);
+    return WriteFromText(line.operands[0], line.output, line.sync);
 }

@@ -71,8 +71,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
         return head;
     }
     head.fileSize = static_cast<std::uint64_t>(st.st_size);
-    head.device = st.st_dev;
-    head.inode = st.st_ino;
+    head.identity = {st.st_dev, st.st_ino};
     head.bytes.resize(limit);
     std::size_t got = 0;
     while (got < limit) {

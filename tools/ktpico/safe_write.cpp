@@ -22,14 +22,17 @@ std::string Reason(const char* what, int err) {
 }
 
 // Hidden names, so that the programs' directory scans never list a temporary.
-int CreateTemporary(const std::string& target, std::string& temp) {
+std::string TemporaryName(const std::string& target) {
     static unsigned counter = 0;
     static const std::string pid = std::to_string(getpid());
-    const std::string dir = DirectoryOf(target);
     const auto slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return DirectoryOf(target) + "/." + name + "." + pid + "-" + std::to_string(++counter) + ".tmp";
+}
+
+int CreateTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir + "/." + name + "." + pid + "-" + std::to_string(++counter) + ".tmp";
+        temp = TemporaryName(target);
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -58,7 +61,81 @@ void Fail(PendingWrite& w, std::string reason) {
     w.error = std::move(reason);
 }
 
+// The named way: a hidden temporary, closed, then renamed over the target.
+WriteResult WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
+                                  FileIdentity keep) {
+    if (IsFile(target, keep)) return {{}, true};
+    PendingWrite w = BeginWrite(target, bytes, false);
+    if (w.error.empty()) CommitWrites(std::span(&w, 1), false);
+    return {w.error, false};
+}
+
+// The directory of this process's open files, for naming an unnamed file by its descriptor (the
+// direct way needs a privilege); -1 without /proc. Opened once: a path walk per file costs.
+int OpenFilesDirectory() {
+    static const int fd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+// Gives the complete unnamed file a hidden name, closes it and renames it over the earlier file.
+WriteResult ReplaceWithUnnamed(int fd, const std::string& self, const std::string& target) {
+    std::string temp;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temp = TemporaryName(target);
+        err = linkat(OpenFilesDirectory(), self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0
+                  ? 0
+                  : errno;
+    }
+    if (err != 0) {
+        close(fd);
+        return {Reason(("cannot create a file in " + DirectoryOf(target)).c_str(), err), false};
+    }
+    if (close(fd) != 0) err = errno;
+    if (err == 0 && rename(temp.c_str(), target.c_str()) == 0) return {};
+    const std::string reason =
+        err != 0 ? Reason("cannot write", err) : Reason("cannot replace the file", errno);
+    unlink(temp.c_str());
+    return {reason, false};
+}
+
 } // namespace
+
+bool IsFile(const std::string& path, FileIdentity id) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_dev == id.device && st.st_ino == id.inode;
+}
+
+WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep) {
+    // An unnamed file in the target's directory gets its name only once complete, in one step that
+    // costs little more than creating the file by name; a failure or a kill leaves nothing behind.
+    const int procFd = OpenFilesDirectory();
+    const int fd =
+        procFd < 0 ? -1 : open(DirectoryOf(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0) return WriteThroughTemporary(target, bytes, keep); // no unnamed files here, or no directory
+    if (!WriteAll(fd, bytes)) {
+        const int err = errno;
+        close(fd);
+        return {Reason("cannot write", err), false};
+    }
+    const std::string self = std::to_string(fd);
+    if (linkat(procFd, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int err = errno;
+        if (err == EEXIST && IsFile(target, keep)) {
+            close(fd);
+            return {{}, true};
+        }
+        if (err == EEXIST) return ReplaceWithUnnamed(fd, self, target);
+        close(fd);
+        return WriteThroughTemporary(target, bytes, keep); // the named way says what is wrong
+    }
+    if (close(fd) != 0) {
+        const int err = errno;
+        unlink(target.c_str()); // only this run's new file had the name
+        return {Reason("cannot write", err), false};
+    }
+    return {};
+}
 
 PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t> bytes, bool syncNow) {
     PendingWrite w;
@@ -80,8 +157,8 @@ PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t>
     return w;
 }
 
-void CommitWrites(std::span<PendingWrite> writes, bool alreadySynced) {
-    if (!alreadySynced) {
+void CommitWrites(std::span<PendingWrite> writes, bool flushFirst) {
+    if (flushFirst) {
         // One flush per file system for the whole batch: each file's data is on disk before its name
         // replaces an earlier file, without paying a separate flush for every small file.
         std::map<std::string, int> directories; // directory -> 0 or the error of its flush
