@@ -329,6 +329,9 @@ TEST_P(KtpicoWrite, AnInterruptedBatchLeavesNoTemporaries) {
 
 // Where a file cannot be made without a name first (no /proc here), the named temporary is used.
 TEST(KtpicoConvert, WithoutProcTheNamedTemporaryWritesTheSame) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's runtime in ktpico needs /proc";
+#endif
     TempDir dir;
     WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(1)));
     WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
