@@ -1,6 +1,7 @@
 // Batch conversion speed: ktpico converting 10,000 files in one process, beside the file-system floor
-// of reading each input whole and writing a file of the output's size. Each runs into an empty
-// directory and, as "Replace", over the outputs of an earlier run.
+// of reading each input whole and writing a file of the output's size (BM_Paired*: the ratio counter
+// is ktpico's time over the floor's). Each runs into an empty directory and, as "Replace", over the
+// outputs of an earlier run.
 //
 //   convert_bench [--ktpico=PATH] [benchmark flags]
 //
@@ -13,9 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,18 +97,14 @@ int RunKtpico(const std::string& command, const fs::path& outDir, const std::vec
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-void Ktpico(benchmark::State& state, const std::string& command, bool fromImages, bool replace,
-            bool withSync = false) {
+// ktpico alone, with --sync.
+void KtpicoSynced(benchmark::State& state, const std::string& command, bool fromImages) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path out = FreshOutput("out");
-        if (replace) {
-            RunKtpico(command, out, inputs, false);
-            sync(); // the earlier run reaches the disk outside the timing
-        }
         state.ResumeTiming();
-        if (RunKtpico(command, out, inputs, withSync) != 0) state.SkipWithError("ktpico failed");
+        if (RunKtpico(command, out, inputs, true) != 0) state.SkipWithError("ktpico failed");
     }
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
@@ -123,20 +123,58 @@ void FloorPass(const std::vector<std::string>& inputs, const fs::path& out,
     }
 }
 
-void Floor(benchmark::State& state, bool fromImages, std::size_t outputBytes, bool replace) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MillisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor and ktpico in turns, so that a change in the machine's pace (other work, write-back of
+// an earlier run) falls on both alike. The time is ktpico's; the counters are medians over the pairs.
+void Paired(benchmark::State& state, const std::string& command, bool fromImages, std::size_t outputBytes,
+            bool replace) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     const std::vector<std::uint8_t> output(outputBytes, 0);
+    std::vector<double> floorMs, ktpicoMs, ratios;
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path out = FreshOutput("out");
+        const fs::path floorOut = FreshOutput("out");
         if (replace) {
-            FloorPass(inputs, out, output);
-            sync(); // the earlier run reaches the disk outside the timing
+            FloorPass(inputs, floorOut, output);
+            sync();
         }
-        state.ResumeTiming();
-        FloorPass(inputs, out, output);
+        floorMs.push_back(MillisecondsOf([&] { FloorPass(inputs, floorOut, output); }));
+        const fs::path ktpicoOut = FreshOutput("out");
+        if (replace) {
+            RunKtpico(command, ktpicoOut, inputs, false);
+            sync();
+        }
+        int code = 0;
+        ktpicoMs.push_back(MillisecondsOf([&] { code = RunKtpico(command, ktpicoOut, inputs, false); }));
+        if (code != 0) state.SkipWithError("ktpico failed");
+        ratios.push_back(ktpicoMs.back() / floorMs.back());
+        state.SetIterationTime(ktpicoMs.back() / 1000);
     }
-    state.SetItemsProcessed(state.iterations() * FileCount);
+    state.counters["floor_ms"] = Median(floorMs);
+    state.counters["ktpico_ms"] = Median(ktpicoMs);
+    state.counters["ratio"] = Median(ratios);
+}
+
+void BM_PairedToIco(benchmark::State& state) {
+    Paired(state, "to-ico", true, IconFileBytes, false);
+}
+void BM_PairedToKtp(benchmark::State& state) {
+    Paired(state, "to-ktp", false, ImageFileBytes, false);
+}
+void BM_PairedReplaceToIco(benchmark::State& state) {
+    Paired(state, "to-ico", true, IconFileBytes, true);
+}
+void BM_PairedReplaceToKtp(benchmark::State& state) {
+    Paired(state, "to-ktp", false, ImageFileBytes, true);
 }
 
 // The floor of the named way: the same, but each output is written under a temporary name and renamed
@@ -172,32 +210,9 @@ void SafeFloor(benchmark::State& state, bool fromImages, std::size_t outputBytes
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 
-void BM_FloorToIco(benchmark::State& state) {
-    Floor(state, true, IconFileBytes, false);
-}
-void BM_KtpicoToIco(benchmark::State& state) {
-    Ktpico(state, "to-ico", true, false);
-}
-void BM_FloorToKtp(benchmark::State& state) {
-    Floor(state, false, ImageFileBytes, false);
-}
-void BM_KtpicoToKtp(benchmark::State& state) {
-    Ktpico(state, "to-ktp", false, false);
-}
-void BM_ReplaceFloorToIco(benchmark::State& state) {
-    Floor(state, true, IconFileBytes, true);
-}
-void BM_ReplaceKtpicoToIco(benchmark::State& state) {
-    Ktpico(state, "to-ico", true, true);
-}
-void BM_ReplaceFloorToKtp(benchmark::State& state) {
-    Floor(state, false, ImageFileBytes, true);
-}
-void BM_ReplaceKtpicoToKtp(benchmark::State& state) {
-    Ktpico(state, "to-ktp", false, true);
-}
 // Named temporaries and renames, without and with one flush per 1024 files: the floor of the named
-// way, which ktpico takes with --sync or where the file system has no unnamed files.
+// way, which ktpico takes over earlier files, with --sync, or where the file system has no unnamed
+// files; and ktpico --sync itself.
 void BM_RenameFloorToIco(benchmark::State& state) {
     SafeFloor(state, true, IconFileBytes, false);
 }
@@ -205,7 +220,7 @@ void BM_SafeFloorToIco(benchmark::State& state) {
     SafeFloor(state, true, IconFileBytes, true);
 }
 void BM_KtpicoSyncToIco(benchmark::State& state) {
-    Ktpico(state, "to-ico", true, false, true);
+    KtpicoSynced(state, "to-ico", true);
 }
 
 // The codecs alone, one picture per iteration.
@@ -238,14 +253,11 @@ BENCHMARK(BM_PackImageFile);
 BENCHMARK(BM_UnpackImageBuffer);
 
 #define BATCH_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
-BATCH_BENCHMARK(BM_FloorToIco);
-BATCH_BENCHMARK(BM_KtpicoToIco);
-BATCH_BENCHMARK(BM_FloorToKtp);
-BATCH_BENCHMARK(BM_KtpicoToKtp);
-BATCH_BENCHMARK(BM_ReplaceFloorToIco);
-BATCH_BENCHMARK(BM_ReplaceKtpicoToIco);
-BATCH_BENCHMARK(BM_ReplaceFloorToKtp);
-BATCH_BENCHMARK(BM_ReplaceKtpicoToKtp);
+#define PAIRED_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
+PAIRED_BENCHMARK(BM_PairedToIco);
+PAIRED_BENCHMARK(BM_PairedToKtp);
+PAIRED_BENCHMARK(BM_PairedReplaceToIco);
+PAIRED_BENCHMARK(BM_PairedReplaceToKtp);
 BATCH_BENCHMARK(BM_RenameFloorToIco);
 BATCH_BENCHMARK(BM_SafeFloorToIco);
 BATCH_BENCHMARK(BM_KtpicoSyncToIco);

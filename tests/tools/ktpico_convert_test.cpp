@@ -327,8 +327,9 @@ TEST_P(KtpicoWrite, AnInterruptedBatchLeavesNoTemporaries) {
     }
 }
 
-// Where a file cannot be made without a name first (no /proc here), the named temporary is used.
-TEST(KtpicoConvert, WithoutProcTheNamedTemporaryWritesTheSame) {
+// Without /proc, a kernel that names an unnamed file only through /proc gets the named temporary
+// instead; either way the outputs are the same.
+TEST(KtpicoConvert, WithoutProcOutputsAreWrittenAlike) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's runtime in ktpico needs /proc";
 #endif

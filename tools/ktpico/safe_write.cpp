@@ -62,30 +62,43 @@ void Fail(PendingWrite& w, std::string reason) {
 }
 
 // The named way: a hidden temporary, closed, then renamed over the target.
-WriteResult WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
-                                  FileIdentity keep) {
-    if (IsFile(target, keep)) return {{}, true};
+WriteResult WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes) {
     PendingWrite w = BeginWrite(target, bytes, false);
     if (w.error.empty()) CommitWrites(std::span(&w, 1), false);
     return {w.error, false};
 }
 
-// The directory of this process's open files, for naming an unnamed file by its descriptor (the
-// direct way needs a privilege); -1 without /proc. Opened once: a path walk per file costs.
+// The directory of this process's open files, for naming an unnamed file by its descriptor;
+// -1 without /proc. Opened once: a path walk per file costs.
 int OpenFilesDirectory() {
     static const int fd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd;
 }
 
+// Gives the unnamed file fd the name path. Current kernels do that by the descriptor itself; older
+// ones only for a privileged process (ENOENT otherwise), so then its /proc link is used.
+int LinkUnnamed(int fd, const std::string& path) {
+    static bool direct = true;
+    if (direct) {
+        if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT) return -1;
+        direct = false;
+    }
+    const int procFd = OpenFilesDirectory();
+    if (procFd < 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    return linkat(procFd, std::to_string(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 // Gives the complete unnamed file a hidden name, closes it and renames it over the earlier file.
-WriteResult ReplaceWithUnnamed(int fd, const std::string& self, const std::string& target) {
+WriteResult ReplaceWithUnnamed(int fd, const std::string& target) {
     std::string temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         temp = TemporaryName(target);
-        err = linkat(OpenFilesDirectory(), self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0
-                  ? 0
-                  : errno;
+        err = LinkUnnamed(fd, temp) == 0 ? 0 : errno;
     }
     if (err != 0) {
         close(fd);
@@ -107,27 +120,30 @@ bool IsFile(const std::string& path, FileIdentity id) {
 }
 
 WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep) {
-    // An unnamed file in the target's directory gets its name only once complete, in one step that
-    // costs little more than creating the file by name; a failure or a kill leaves nothing behind.
-    const int procFd = OpenFilesDirectory();
-    const int fd =
-        procFd < 0 ? -1 : open(DirectoryOf(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    if (fd < 0) return WriteThroughTemporary(target, bytes, keep); // no unnamed files here, or no directory
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0) {
+        if (st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
+        // Over an earlier file, a hidden temporary renamed after its close is the cheapest way.
+        return WriteThroughTemporary(target, bytes);
+    }
+    // A new name: an unnamed file in the target's directory gets it only once complete, in one step
+    // that costs little more than creating the file by name; a failure or a kill leaves nothing.
+    const int fd = open(DirectoryOf(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0) return WriteThroughTemporary(target, bytes); // no unnamed files here, or no directory
     if (!WriteAll(fd, bytes)) {
         const int err = errno;
         close(fd);
         return {Reason("cannot write", err), false};
     }
-    const std::string self = std::to_string(fd);
-    if (linkat(procFd, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (LinkUnnamed(fd, target) != 0) {
         const int err = errno;
         if (err == EEXIST && IsFile(target, keep)) {
             close(fd);
             return {{}, true};
         }
-        if (err == EEXIST) return ReplaceWithUnnamed(fd, self, target);
+        if (err == EEXIST) return ReplaceWithUnnamed(fd, target); // it appeared meanwhile
         close(fd);
-        return WriteThroughTemporary(target, bytes, keep); // the named way says what is wrong
+        return WriteThroughTemporary(target, bytes); // no way to name it: the named way, or its error
     }
     if (close(fd) != 0) {
         const int err = errno;
