@@ -34,8 +34,8 @@ struct Conversion {
     bool writing = false;
 };
 
-void FlushBatch(std::vector<Conversion>& batch, std::vector<PendingWrite>& writes, bool synced, int& failed) {
-    CommitWrites(writes, !synced);
+void FlushBatch(std::vector<Conversion>& batch, std::vector<PendingWrite>& writes, int& failed) {
+    CommitWrites(writes, true);
     for (const auto& c : batch) {
         const PendingWrite* w = c.writing ? &writes[c.pending] : nullptr;
         if (w && !w->error.empty())
@@ -73,7 +73,8 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, D
 
 int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction,
                  bool durable) {
-    const bool single = inputs.size() == 1;
+    // Many files with --sync go in batches, so that one flush serves a whole batch.
+    const bool batched = durable && inputs.size() > 1;
     const std::size_t limit = direction == Direction::ToIcon ? ImageFileBytes : IconFileBytes;
     std::vector<Conversion> batch;
     std::vector<PendingWrite> writes;
@@ -88,8 +89,9 @@ int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outD
         if (c.message.empty()) {
             const std::string output = OutputPathFor(input, outDir, direction);
             bool isInput = false;
-            if (!durable) {
-                const WriteResult w = WriteWhole(output, OutputBytes(picture.grid, direction), head.identity);
+            if (!batched) {
+                const WriteResult w =
+                    WriteWhole(output, OutputBytes(picture.grid, direction), head.identity, durable);
                 isInput = w.isKept;
                 if (!w.error.empty()) {
                     ReportFailure(output, w.error);
@@ -100,22 +102,22 @@ int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outD
             } else {
                 c.pending = writes.size();
                 c.writing = true;
-                writes.push_back(BeginWrite(output, OutputBytes(picture.grid, direction), single));
+                writes.push_back(BeginWrite(output, OutputBytes(picture.grid, direction), false));
             }
             if (isInput) c.message = "the output " + output + " would replace this file";
         }
-        if (!durable && !c.message.empty()) {
+        if (!batched && !c.message.empty()) {
             ReportFailure(input, c.message);
             ++failed;
         }
-        if (durable) batch.push_back(std::move(c));
+        if (batched) batch.push_back(std::move(c));
         if (InterruptSignal() != 0) {
             AbandonWrites(writes);
             DieOfInterrupt();
         }
-        if (batch.size() == BatchSize) FlushBatch(batch, writes, single, failed);
+        if (batch.size() == BatchSize) FlushBatch(batch, writes, failed);
     }
-    FlushBatch(batch, writes, single, failed);
+    if (!batch.empty()) FlushBatch(batch, writes, failed);
     return failed == 0 ? 0 : 1;
 }
 
@@ -153,19 +155,8 @@ int WriteFromText(const std::string& gridPath, const std::string& outPath, bool 
     }
     const Direction direction =
         KindOfName(outPath) == PictureKind::Icon ? Direction::ToIcon : Direction::ToImage;
-    const auto bytes = OutputBytes(parsed.grid, direction);
-    const std::string itself = "is the grid text itself: not replaced";
-    std::string error;
-    if (!durable) {
-        const WriteResult w = WriteWhole(outPath, bytes, head.identity);
-        error = w.isKept ? itself : w.error;
-    } else if (IsFile(outPath, head.identity)) {
-        error = itself;
-    } else {
-        PendingWrite w = BeginWrite(outPath, bytes, true);
-        CommitWrites(std::span(&w, 1), false);
-        error = w.error;
-    }
+    const WriteResult w = WriteWhole(outPath, OutputBytes(parsed.grid, direction), head.identity, durable);
+    const std::string error = w.isKept ? "is the grid text itself: not replaced" : w.error;
     if (!error.empty()) {
         ReportFailure(outPath, error);
         return 1;

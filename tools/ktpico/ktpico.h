@@ -63,12 +63,14 @@ struct WriteResult {
 
 // Writes bytes as target, whole or not at all: the new file takes the name only once complete, and an
 // earlier file of that name stays as it was until then. Never replaces the file keep (the input).
-WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep);
+// With durable, the file is on the disk before it takes the name.
+WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep,
+                       bool durable);
 
 // Whether path names the file id.
 bool IsFile(const std::string& path, FileIdentity id);
 
-// With --sync, outputs also reach the disk before they take their names, a batch at a time:
+// Many outputs with --sync reach the disk a batch at a time, before they take their names:
 
 // A file written under a temporary name beside its target, waiting to be renamed over it.
 struct PendingWrite {

@@ -119,13 +119,18 @@ bool IsFile(const std::string& path, FileIdentity id) {
     return stat(path.c_str(), &st) == 0 && st.st_dev == id.device && st.st_ino == id.inode;
 }
 
-WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep) {
+WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep,
+                       bool durable) {
     struct stat st {};
-    if (stat(target.c_str(), &st) == 0) {
-        if (st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
-        // Over an earlier file, a hidden temporary renamed after its close is the cheapest way.
-        return WriteThroughTemporary(target, bytes);
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
+    if (durable) {
+        PendingWrite w = BeginWrite(target, bytes, true);
+        if (w.error.empty()) CommitWrites(std::span(&w, 1), false);
+        return {w.error, false};
     }
+    // Over an earlier file, a hidden temporary renamed after its close is the cheapest way.
+    if (exists) return WriteThroughTemporary(target, bytes);
     // A new name: an unnamed file in the target's directory gets it only once complete, in one step
     // that costs little more than creating the file by name; a failure or a kill leaves nothing.
     const int fd = open(DirectoryOf(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
