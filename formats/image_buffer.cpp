@@ -1,10 +1,10 @@
 #include "image_buffer.h"
 
+#include "eight_pixels.h"
+
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -18,42 +18,6 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned valu
 
 unsigned GetWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<unsigned>(bytes[offset]) | (static_cast<unsigned>(bytes[offset + 1]) << 8);
-}
-
-// Eight pixels at a time, as the bytes of a 64-bit word with the leftmost pixel in the low byte: a
-// plane byte turns into or out of eight pixel bits in a few operations instead of eight.
-std::uint64_t LoadEight(const std::uint8_t* pixels) {
-    std::uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, pixels, 8);
-    } else {
-        for (int k = 7; k >= 0; --k) v = (v << 8) | pixels[k];
-    }
-    return v;
-}
-
-void StoreEight(std::uint8_t* pixels, std::uint64_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(pixels, &v, 8);
-    } else {
-        for (int k = 0; k < 8; ++k, v >>= 8) pixels[k] = static_cast<std::uint8_t>(v);
-    }
-}
-
-// Byte k of Spread[v] holds bit 7 - k of v.
-constexpr std::array<std::uint64_t, 256> Spread = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned v = 0; v < 256; ++v)
-        for (unsigned k = 0; k < 8; ++k)
-            table[v] |= static_cast<std::uint64_t>((v >> (7 - k)) & 1u) << (8 * k);
-    return table;
-}();
-
-// Bit p of each of the eight pixels, leftmost pixel in the most significant bit: the multiplication
-// moves bit 8k to bit 63 - k, and no two partial products meet in the top byte.
-unsigned GatherPlane(std::uint64_t eight, int p) {
-    const std::uint64_t bits = (eight >> p) & 0x0101010101010101u;
-    return static_cast<unsigned>((bits * 0x8040201008040201u) >> 56);
 }
 
 } // namespace

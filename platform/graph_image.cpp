@@ -1,14 +1,12 @@
 // Picture buffers on the screen: the planar layout of formats/image_buffer.h, read and drawn directly
 // from video memory.
+#include "formats/eight_pixels.h"
 #include "formats/image_buffer.h"
 #include "graph.h"
 #include "graph_internal.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -20,38 +18,6 @@ void PutWord(std::span<std::uint8_t> buffer, std::size_t offset, unsigned value)
 unsigned GetWord(std::span<const std::uint8_t> buffer, std::size_t offset) {
     return static_cast<unsigned>(buffer[offset]) | (static_cast<unsigned>(buffer[offset + 1]) << 8);
 }
-
-// Eight pixels as one word, the leftmost in the lowest byte, whatever the machine's byte order.
-std::uint64_t LoadEight(const std::uint8_t* pixels) {
-    std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&word, pixels, sizeof word);
-    } else {
-        for (int k = 7; k >= 0; --k) word = (word << 8) | pixels[k];
-    }
-    return word;
-}
-
-void StoreEight(std::uint8_t* pixels, std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(pixels, &word, sizeof word);
-    } else {
-        for (int k = 0; k < 8; ++k) pixels[k] = static_cast<std::uint8_t>(word >> (8 * k));
-    }
-}
-
-constexpr std::uint64_t LowBits = 0x0101010101010101ull;
-// Multiplying the low bits of eight bytes by this gathers them in the top byte, byte k at bit 7 - k.
-constexpr std::uint64_t Gather = 0x8040201008040201ull;
-
-// One plane byte spread out: byte k of the word is bit 7 - k of the plane byte.
-constexpr std::array<std::uint64_t, 256> Spread = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned k = 0; k < 8; ++k)
-            table[b] |= static_cast<std::uint64_t>((b >> (7 - k)) & 1u) << (8 * k);
-    return table;
-}();
 
 std::uint8_t Combine(std::uint8_t screen, std::uint8_t picture, int mode) {
     switch (mode) {
@@ -100,10 +66,10 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
             const long long count = std::min(8LL, width - 8 * static_cast<long long>(j));
             if (line != nullptr && count == 8 && first >= 0 && first + 8 <= ScreenWidth) {
                 const std::uint64_t eight = LoadEight(line + first);
-                p3 = static_cast<unsigned>((((eight >> 3) & LowBits) * Gather) >> 56);
-                p2 = static_cast<unsigned>((((eight >> 2) & LowBits) * Gather) >> 56);
-                p1 = static_cast<unsigned>((((eight >> 1) & LowBits) * Gather) >> 56);
-                p0 = static_cast<unsigned>(((eight & LowBits) * Gather) >> 56);
+                p3 = GatherPlane(eight, 3);
+                p2 = GatherPlane(eight, 2);
+                p1 = GatherPlane(eight, 1);
+                p0 = GatherPlane(eight, 0);
             } else {
                 for (long long column = first; column < first + count; ++column) {
                     const unsigned index =
