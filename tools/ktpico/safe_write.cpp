@@ -61,9 +61,11 @@ void Fail(PendingWrite& w, std::string reason) {
     w.error = std::move(reason);
 }
 
-// The named way: a hidden temporary, closed, then renamed over the target.
-WriteResult WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes) {
-    PendingWrite w = BeginWrite(target, bytes, false);
+// The named way: a hidden temporary, closed (on the disk first with syncNow), then renamed over
+// the target.
+WriteResult WriteThroughTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
+                                  bool syncNow = false) {
+    PendingWrite w = BeginWrite(target, bytes, syncNow);
     if (w.error.empty()) CommitWrites(std::span(&w, 1), false);
     return {w.error, false};
 }
@@ -124,11 +126,7 @@ WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> 
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
-    if (durable) {
-        PendingWrite w = BeginWrite(target, bytes, true);
-        if (w.error.empty()) CommitWrites(std::span(&w, 1), false);
-        return {w.error, false};
-    }
+    if (durable) return WriteThroughTemporary(target, bytes, true);
     // Over an earlier file, a hidden temporary renamed after its close is the cheapest way.
     if (exists) return WriteThroughTemporary(target, bytes);
     // A new name: an unnamed file in the target's directory gets it only once complete, in one step
