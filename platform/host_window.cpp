@@ -500,6 +500,19 @@ bool OpenWindow() {
     return w.texture != nullptr;
 }
 
+// When no window system answers, SDL falls back to drivers that show nothing. A program nobody can
+// see or reach would wait for a user forever, so that counts as no display unless it was asked for.
+std::string InvisibleDriverFailure() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return {};
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && std::strstr(asked, name.c_str()) != nullptr) return {};
+    const char* display = std::getenv("DISPLAY");
+    return std::string("no window system answered") +
+           (display != nullptr && *display != 0 ? std::string(" at DISPLAY ") + display : std::string());
+}
+
 } // namespace
 
 void WindowHostStart(std::string_view programName) {
@@ -513,8 +526,10 @@ void WindowHostStart(std::string_view programName) {
     ClockReset();
     w.start = std::chrono::steady_clock::now();
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !OpenWindow()) {
-        w.failure = SDL_GetError();
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (started) w.failure = InvisibleDriverFailure();
+    if (!started || !w.failure.empty() || !OpenWindow()) {
+        if (w.failure.empty()) w.failure = SDL_GetError();
         SDL_Quit();
         // Without a display there is no mouse: the program says so itself and ends.
         MouseDriverInstall(MouseDriverKind::Absent);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the window host counts the mouse driver as absent: the program gives its own
-# message and exit code 1, and the host adds one line on standard error saying why.
+# message and exit code 1, and the host adds a line on standard error saying why. That holds with no
+# display named, with one named where nothing answers (where the graphics library would otherwise
+# fall back to a window nobody sees), and with only the X11 driver allowed.
 # Usage: no_display.sh BUILD_DIR
 set -u
 build=${1:?usage: no_display.sh BUILD_DIR}
@@ -9,16 +11,33 @@ demo=$build/tools/ktp_demo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" >"$work/out" 2>"$work/err" </dev/null
-status=$?
+# A display number no server has: the first free one from 90 on.
+absent=90
+while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
+
 failures=0
-[ "$status" = 1 ] || { echo "FAIL: exit code $status, expected 1"; failures=1; }
 expected='>>>FOUT: Muis-driver niet gevonden. Terug naar DOS.'
-[ "$(cat "$work/out")" = "$expected" ] || { echo "FAIL: standard output was: $(cat "$work/out")"; failures=1; }
-lines=$(wc -l <"$work/err")
-if [ "$lines" != 1 ] || ! grep -q "no display could be opened" "$work/err"; then
-    echo "FAIL: standard error was: $(cat "$work/err")"
-    failures=1
-fi
-[ "$failures" = 0 ] && echo "no display: program message, exit code 1, one line on standard error"
+# check NAME ENV...: the demo under those environment settings, ended by a timeout if it waits.
+check() {
+    local name=$1
+    shift
+    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$demo" \
+        >"$work/out" 2>"$work/err" </dev/null
+    local status=$?
+    [ "$status" = 1 ] || { echo "FAIL ($name): exit code $status, expected 1"; failures=$((failures + 1)); }
+    [ "$(cat "$work/out")" = "$expected" ] ||
+        { echo "FAIL ($name): standard output was: $(cat "$work/out")"; failures=$((failures + 1)); }
+    # The host's line comes last; libraries may say something of their own before it.
+    if ! tail -1 "$work/err" | grep -q "no display could be opened"; then
+        echo "FAIL ($name): standard error was: $(cat "$work/err")"
+        failures=$((failures + 1))
+    fi
+}
+check "no display named"
+check "nothing at DISPLAY :$absent" DISPLAY=:$absent
+check "X11 only" SDL_VIDEODRIVER=x11
+# With only X11 allowed nothing else speaks: the host's line is the only one.
+[ "$(wc -l <"$work/err")" = 1 ] || { echo "FAIL (X11 only): more than one line: $(cat "$work/err")"; failures=$((failures + 1)); }
+
+[ "$failures" = 0 ] && echo "no display: program message, exit code 1, the host's line on standard error"
 exit "$failures"
