@@ -42,6 +42,9 @@ start() {
     [ -s "$work/display" ] || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=:$(head -1 "$work/display")
     export DISPLAY
+    # The program gets one try at the display, so it starts only once a client is served.
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || abort "Xvfb at $DISPLAY serves no client"
     export SDL_AUDIODRIVER=dummy
     # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
