@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -19,10 +20,24 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
+namespace {
+// Kept runs are compared byte for byte, and the programs show the directory's name: there the name
+// follows from the test's name, so that it is the same in both runs.
+unsigned TempDirSeed() {
+    const char* keep = std::getenv("KTP_KEEP_TEST_FILES");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (keep == nullptr || *keep == '\0' || test == nullptr) return std::random_device{}();
+    unsigned hash = 2166136261u;
+    for (const char* c : {test->test_suite_name(), ".", test->name()})
+        for (; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return hash;
+}
+} // namespace
+
 TempDir::TempDir() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = fs::temp_directory_path() / ("ktp-test-" + std::to_string(rd()));
+    const unsigned seed = TempDirSeed();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = fs::temp_directory_path() / ("ktp-test-" + std::to_string(seed + attempt));
         if (fs::create_directory(candidate)) {
             path = candidate;
             return;
@@ -31,7 +46,24 @@ TempDir::TempDir() {
     throw std::runtime_error("cannot make a temporary directory");
 }
 
+// With KTP_KEEP_TEST_FILES=DIR, each test's directories are copied to DIR/SUITE.TEST/N before they go,
+// so that the files and shots of two builds can be compared byte for byte.
+namespace {
+void KeepForComparison(const fs::path& dir) {
+    const char* keep = std::getenv("KTP_KEEP_TEST_FILES");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (keep == nullptr || *keep == '\0' || test == nullptr) return;
+    const fs::path base = fs::path(keep) / (std::string(test->test_suite_name()) + "." + test->name());
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    int n = 0;
+    while (fs::exists(base / std::to_string(n))) ++n;
+    fs::copy(dir, base / std::to_string(n), fs::copy_options::recursive, ec);
+}
+} // namespace
+
 TempDir::~TempDir() {
+    KeepForComparison(path);
     std::error_code ec;
     fs::remove_all(path, ec);
 }
