@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/host.h"
+#include "platform/runtime.h"
 #include "platform/mouse.h"
 
 #include <cstdio>
@@ -124,5 +124,5 @@ void MouseInit() {
     }
     std::fputs(">>>FOUT: Muis-driver niet gevonden. Terug naar DOS.\n", stdout);
     std::fflush(stdout);
-    HostExit(1);
+    DosTerminate(1);
 }

@@ -3,7 +3,7 @@
 // under a hidden temporary name until its close renames it over the target.
 #include "platform/dos.h"
 
-#include "platform/host.h"
+#include "platform/runtime.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -524,14 +524,13 @@ void DosAbandon(DosFile& file) {
 void RunError(int code, std::string_view reason, std::string_view path) {
     // The host's reason belongs to this report only if it was the failure that gave this number.
     const std::string hostReason = Dos().hostReasonCode == code ? Dos().hostReason : std::string();
-    DosShutdown();
     std::string detail(reason);
     for (const std::string_view part : {std::string_view(hostReason), path})
         if (!part.empty()) detail += (detail.empty() ? "" : ": ") + std::string(part);
     std::fprintf(stderr, "Runtime error %d\n", code);
     if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
     std::fflush(stderr);
-    HostExit(code);
+    DosTerminate(code);
 }
 
 void DosShutdown() {

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "graph_internal.h"
 #include "host.h"
+#include "runtime.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ void GraphRequireActive() {
     if (graphicsActive) return;
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
     std::fflush(stdout);
-    HostExit(1);
+    DosTerminate(1);
 }
 
 void GraphFinishCall(std::int64_t pixelsSet) {

@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graph.h"
-#include "platform/host.h"
+#include "platform/runtime.h"
 
 #include <deque>
 
@@ -32,7 +32,7 @@ KeyboardState& Keyboard() {
 
 [[noreturn]] void EndOnBreak() {
     if (GraphActive()) CloseGraph();
-    HostExit(CtrlBreakExitCode);
+    DosTerminate(CtrlBreakExitCode);
 }
 
 // With the check off a Ctrl-Break carries no character: it leaves the buffer unseen.

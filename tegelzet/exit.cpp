@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/host.h"
+#include "platform/runtime.h"
 
 void ExitProgramTo(std::string_view startDirectory) {
     SetFillStyle(SolidFill, 0);
@@ -17,5 +17,5 @@ void ExitProgramTo(std::string_view startDirectory) {
     if (const int error = ChangeDirectory(startDirectory); error != 0)
         RunError(error, "cannot change back to the start directory", startDirectory);
     CloseGraph();
-    HostExit(0);
+    DosTerminate(0);
 }

@@ -3,7 +3,7 @@
 #include "kit/mouse_interface.h"
 #include "platform/clock.h"
 #include "platform/graph.h"
-#include "platform/host.h"
+#include "platform/runtime.h"
 #include "platform/keyboard.h"
 
 #include <string>
@@ -18,10 +18,10 @@ constexpr int TypedY = 460;
 // the cursor in the middle, g confines it to a frame, t beeps; any other key is shown in the bottom row.
 void HandleKey(int& typedX, bool& refresh) {
     const std::uint8_t key = ReadKey();
-    if (key >= '1' && key <= '9') HostExit(key - '0');
+    if (key >= '1' && key <= '9') DosTerminate(key - '0');
     if (key == 27) {
         CloseGraph();
-        HostExit(0);
+        DosTerminate(0);
     }
     switch (key) {
     case 'v':
