@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need (with sudo where not root).
+# Installs the Debian packages the project needs (with sudo where not root):
+#   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
+#   bash scripts/setup.sh programs   only what building and running the programs needs
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil)
+# Building and running tegelzet, rastrum and ktpico.
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+# The tests and benchmarks: the test frameworks, a real window under Xvfb worked by xdotool, outside
+# readers of our files, and the desktop's own tools that check an install.
+checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
+        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db)
+case "${1:-all}" in
+  programs) packages=("${programs[@]}") ;;
+  all) packages=("${programs[@]}" "${checks[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [programs]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
