@@ -8,7 +8,7 @@ programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 # The tests and benchmarks: the test frameworks, a real window under Xvfb worked by xdotool, outside
 # readers of our files, and the desktop's own tools that check an install.
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
-        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db)
+        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   all) packages=("${programs[@]}" "${checks[@]}") ;;
