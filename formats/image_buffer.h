@@ -11,7 +11,9 @@
 inline constexpr std::size_t ImageFileBytes = 518;
 
 // Bytes of one plane row: ceil(width / 8).
-constexpr int PlaneRowBytes(int width) { return (width + 7) / 8; }
+constexpr int PlaneRowBytes(int width) {
+    return (width + 7) / 8;
+}
 
 // 6 + h * 4 * B, the full buffer size (no 16-bit cut); width and height at least 1.
 constexpr std::uint32_t ImageBufferBytes(int width, int height) {

@@ -40,8 +40,15 @@ TEST(KtpicoText, ShowRefusesWhatItCannotRead) {
     const auto r = Ktpico({"show", "short.ico"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("short.ico: not the 766-byte icon layout"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("short.ico: not an icon, cursor or PNG; as an image file, not 32 x 32"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(Ktpico({"show", "none.ktp"}, dir.path).exitCode, 1);
+    // What a file is comes from its bytes: grid text is no picture, whatever its name.
+    WriteText(dir / "g.txt", GridText(RandomGrid(1)));
+    const auto t = Ktpico({"show", "g.txt"}, dir.path);
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(t.err.find("g.txt: not an icon, cursor or PNG"), std::string::npos) << t.err;
 }
 
 TEST(KtpicoText, FromTextWritesEitherFormatByExtension) {
@@ -134,7 +141,6 @@ TEST(KtpicoText, UsageErrorsExitWith2AndWriteNothing) {
         {"to-ico", "-o", ".", "-o", ".", "a.ktp"},
         {"show"},
         {"show", "a.ktp", "a.ktp"},
-        {"show", "g.txt"},
         {"show", "-o", ".", "a.ktp"},
         {"show", "--sync", "a.ktp"},
         {"from-text", "g.txt"},

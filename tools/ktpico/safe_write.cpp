@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -80,7 +81,7 @@ int OpenFilesDirectory() {
 // Gives the unnamed file fd the name path. Current kernels do that by the descriptor itself; older
 // ones only for a privileged process (ENOENT otherwise), so then its /proc link is used.
 int LinkUnnamed(int fd, const std::string& path) {
-    static bool direct = true;
+    static std::atomic<bool> direct = true; // parallel writes share what was learnt
     if (direct) {
         if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != ENOENT) return -1;
