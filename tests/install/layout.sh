@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every file of an install is where the desktop and the shell look for it, under the prefix given
-# and, staged, under DESTDIR.
+# and, staged, under DESTDIR; the application icons are the grid-text pictures, scaled crisply.
 #   bash tests/install/layout.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/installed.bash"
 source_dir=$2
@@ -10,6 +10,9 @@ expected=(bin/tegelzet bin/rastrum bin/ktpico
           share/mime/packages/ktp.xml share/thumbnailers/ktp.thumbnailer
           share/man/man1/tegelzet.1 share/man/man1/rastrum.1 share/man/man1/ktpico.1
           share/doc/ktp_icons/LICENSE share/doc/ktp_icons/README.md)
+for program in tegelzet rastrum; do
+    for size in 32 64 128; do expected+=("share/icons/hicolor/${size}x$size/apps/$program.png"); done
+done
 for grid in "$source_dir"/samples/*.txt; do
     [ "$(basename "$grid")" != CMakeLists.txt ] || continue
     stem=$(basename "$grid" .txt)
@@ -33,4 +36,11 @@ version=$("$staged/bin/ktpico" --version) || fail "the installed ktpico does not
 [ -f "$prefix/share/mime/mime.cache" ] || fail "the install did not refresh the file type database"
 [ ! -e "$staged/share/mime/mime.cache" ] || fail "the staged install wrote a file type database"
 
+for program in tegelzet rastrum; do
+    for size in 32 64 128; do
+        [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$program.png" ] || continue
+        check_picture "$prefix/share/icons/hicolor/${size}x$size/apps/$program.png" \
+            "$source_dir/desktop/icons/$program.txt" "$size" || fail "the $size-pixel icon of $program"
+    done
+done
 finish "install layout"
