@@ -11,15 +11,15 @@ for page in tegelzet rastrum ktpico; do
     found=$(man -M "$prefix/share/man" -w "$page" 2>&1) || fail "man does not find $page in $prefix: $found"
     warnings=$(man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man --warnings on $page.1: $warnings"
-    lint=$(mandoc -Tlint -W style "$file" 2>&1) || fail "mandoc lint on $page.1: $lint"
-    [ -z "$lint" ] || fail "mandoc lint on $page.1: $lint"
+    lint=$(mandoc -Tlint -W style "$file" 2>&1)
+    [ $? = 0 ] && [ -z "$lint" ] || fail "mandoc lint on $page.1: $lint"
 done
 
 # The page as a reader sees it, on lines too wide to break a name, against the names ktpico lists.
 page=$(MANWIDTH=1000 man -l "$prefix/share/man/man1/ktpico.1" 2>/dev/null)
 help=$("$prefix/bin/ktpico" --help) || fail "ktpico --help failed"
 names=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"
-        grep -oE '(^|[ ,[])--?[a-z][a-z0-9-]*' <<<"$help" | sed 's/^[ ,[]//')
+        grep -oE '(^|[ ,[])--?[a-z][a-z0-9-]*' <<<"$help" | sed 's/^[ ,[]//' | sort -u)
 [ -n "$names" ] || fail "no command or option found in ktpico --help"
 for name in $names; do
     grep -qF -- "$name" <<<"$page" || fail "ktpico.1 does not mention $name"
