@@ -64,7 +64,7 @@ void DrawBevel(int x1, int y1, int x2, int y2, int topRightColour, int bottomLef
     Line(x1, y2, x2, y2);
 }
 
-void DrawBevelPair(BevelBox a, BevelBox b, int topRightColour, int bottomLeftColour) {
+void DrawBevelPair(Rect a, Rect b, int topRightColour, int bottomLeftColour) {
     SetColor(topRightColour);
     Line(a.x1, a.y1, a.x2, a.y1);
     Line(a.x2, a.y1, a.x2, a.y2);

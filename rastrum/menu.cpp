@@ -18,12 +18,12 @@ namespace {
 enum Command : std::uint8_t { Load = 1, Save, Chdir, Files, Move, Exit };
 
 constexpr std::array<MenuButton, 6> Buttons{{
-    {"LOAD", 110, 125, 160, 145, Load},
-    {"SAVE", 175, 125, 225, 145, Save},
-    {"CHDIR", 110, 160, 160, 180, Chdir},
-    {"FILES", 175, 160, 225, 180, Files},
-    {"MOVE", 110, 195, 160, 215, Move},
-    {"EXIT", 175, 195, 225, 215, Exit},
+    {"LOAD", {110, 125, 160, 145}, Load},
+    {"SAVE", {175, 125, 225, 145}, Save},
+    {"CHDIR", {110, 160, 160, 180}, Chdir},
+    {"FILES", {175, 160, 225, 180}, Files},
+    {"MOVE", {110, 195, 160, 215}, Move},
+    {"EXIT", {175, 195, 225, 215}, Exit},
 }};
 
 constexpr MoveLimits MoveArea{5, 490, 65, 340};

@@ -19,6 +19,9 @@ constexpr std::string_view PromptText = "DRUK OP LINKER MUISKNOP";
 constexpr int PromptX = 110;
 constexpr int PromptY = 380;
 constexpr int PromptAdvance = 18;
+// Where a press chooses HELP or START: within the buttons' bevels.
+constexpr Rect HelpHit{85, 305, 135, 325};
+constexpr Rect StartHit{500, 305, 550, 325};
 
 // Any 30 glyphs of the font will do; these spell what the program does.
 constexpr std::string_view BannerText = "ICON NAAR IMAGE CONVERTER";
@@ -86,10 +89,6 @@ void StartSteps() {
     ShadowText(10, 40, GetCurrentDirectory(), 0, 11, 8, 1);
 }
 
-bool Inside(const MouseState& m, int x1, int y1, int x2, int y2) {
-    return x1 < m.x && m.x < x2 && y1 < m.y && m.y < y2;
-}
-
 } // namespace
 
 void ClickPrompt() {
@@ -127,9 +126,9 @@ void TitleScreen() {
     ClickPrompt();
     for (;;) {
         MouseRead(Mouse);
-        if (Mouse.left && Inside(Mouse, 85, 305, 135, 325)) HelpButton();
+        if (Mouse.left && StrictlyInside(HelpHit, PositionOf(Mouse))) HelpButton();
         // After HELP the pager's last reading decides.
-        if (Mouse.left && Inside(Mouse, 500, 305, 550, 325)) {
+        if (Mouse.left && StrictlyInside(StartHit, PositionOf(Mouse))) {
             StartSteps();
             return;
         }

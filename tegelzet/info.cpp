@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 8> InfoLines{
 
 // Raised outer edge, sunk inner edge, with two colour changes: the outer top and right edges and the inner
 // left and bottom ones in light, then the rest in black.
-void DrawRaisedSunkFrame(BevelBox outer, BevelBox inner, int light) {
+void DrawRaisedSunkFrame(Rect outer, Rect inner, int light) {
     SetColor(light);
     Line(outer.x1, outer.y1, outer.x2, outer.y1);
     Line(outer.x2, outer.y1, outer.x2, outer.y2);

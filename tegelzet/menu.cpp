@@ -12,24 +12,17 @@ namespace {
 MouseState MenuMouse;
 
 // The drawn button is the hit rectangle grown by 5 pixels on every side.
-void DrawMenuButton(const MenuButton& button, ScreenPoint origin, int face, int labelColour, bool pressed) {
-    int x1 = origin.x + button.x1 - 5, y1 = origin.y + button.y1 - 5;
-    int x2 = origin.x + button.x2 + 5, y2 = origin.y + button.y2 + 5;
+void DrawMenuButton(const MenuButton& button, Point origin, int face, int labelColour, bool pressed) {
+    const Rect r = Grown(Offset(button.hit, origin), 5);
     if (pressed)
-        DrawPressedButton(x1, y1, x2, y2, button.label, face, labelColour);
+        DrawPressedButton(r.x1, r.y1, r.x2, r.y2, button.label, face, labelColour);
     else
-        DrawButton(x1, y1, x2, y2, button.label, face, labelColour);
-}
-
-// Strict on all four sides: a press on the edge of a hit rectangle is no hit.
-bool Inside(const MenuButton& button, ScreenPoint origin, const MouseState& mouse) {
-    return origin.x + button.x1 < mouse.x && mouse.x < origin.x + button.x2 &&
-           origin.y + button.y1 < mouse.y && mouse.y < origin.y + button.y2;
+        DrawButton(r.x1, r.y1, r.x2, r.y2, button.label, face, labelColour);
 }
 
 // Polls until a left press lands inside a hit rectangle; the chosen button is animated pressed, then
 // raised with its chosen label colour. No poll waits for a release: a held button chooses at once.
-std::uint8_t WaitForChoice(const MenuConfig& config, ScreenPoint origin) {
+std::uint8_t WaitForChoice(const MenuConfig& config, Point origin) {
     std::uint8_t selection = 0;
     for (;;) {
         MouseShow();
@@ -37,7 +30,7 @@ std::uint8_t WaitForChoice(const MenuConfig& config, ScreenPoint origin) {
         if (!MenuMouse.left) continue;
         selection = 0;
         for (const MenuButton& button : config.buttons) {
-            if (!Inside(button, origin, MenuMouse)) continue;
+            if (!StrictlyInside(Offset(button.hit, origin), PositionOf(MenuMouse))) continue;
             selection = button.command;
             MouseHide();
             DrawMenuButton(button, origin, config.faceColour, config.chosenLabelColour, true);
@@ -52,7 +45,7 @@ std::uint8_t WaitForChoice(const MenuConfig& config, ScreenPoint origin) {
 } // namespace
 
 void MenuPass(const MenuConfig& config) {
-    const ScreenPoint origin = *config.origin;
+    const Point origin = *config.origin;
     OpenWindow(origin.x + config.windowX1, origin.y + config.windowY1, origin.x + config.windowX2,
                origin.y + config.windowY2, config.bodyColour, config.frameColour, config.title);
     for (const MenuButton& button : config.buttons)
@@ -76,7 +69,7 @@ void RunMenu(const MenuConfig& config) {
 // The outline is the window face without its shadow, 136 x 126 pixels. The cursor starts where the
 // window was just closed; the menu hid the cursor twice, so this one show leaves it hidden and only the
 // outline follows the mouse.
-void MoveMenuWithin(ScreenPoint& origin, const MoveLimits& limits) {
+void MoveMenuWithin(Point& origin, const MoveLimits& limits) {
     MouseSetXRange(limits.xMin, limits.xMax);
     MouseSetYRange(limits.yMin, limits.yMax);
     MouseSetPosition(origin.x + 100, origin.y + 100);

@@ -1,18 +1,15 @@
 #pragma once
 // The main menu mechanism: a movable titled window of six buttons, the press animation and MOVE.
 // Both programs run it with their own values; every default below is TEGELZET's.
+#include "kit/geometry.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-struct ScreenPoint {
-    int x = 0;
-    int y = 0;
-};
-
 struct MenuButton {
     std::string_view label;
-    int x1, y1, x2, y2; // hit rectangle relative to the origin; the drawn button is 5 pixels larger
+    Rect hit; // relative to the origin; the drawn button is 5 pixels larger
     std::uint8_t command;
 };
 
@@ -22,7 +19,7 @@ struct MoveLimits {
 };
 
 struct MenuConfig {
-    ScreenPoint* origin = nullptr; // the program's MenuOrigin
+    Point* origin = nullptr; // the program's MenuOrigin
     std::string_view title = "HOOFDMENU";
     std::span<const MenuButton> buttons;
     std::string_view hint; // empty: no hint is shown
@@ -43,4 +40,4 @@ struct MenuConfig {
 void MenuPass(const MenuConfig& config);
 [[noreturn]] void RunMenu(const MenuConfig& config);
 // The MOVE command with its cursor limits; sets origin so that the window face covers the last outline.
-void MoveMenuWithin(ScreenPoint& origin, const MoveLimits& limits);
+void MoveMenuWithin(Point& origin, const MoveLimits& limits);

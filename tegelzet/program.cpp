@@ -12,7 +12,7 @@ std::string StartDirectory;
 std::string FullStartDirectory;
 std::string PathPrefix;
 std::string ImageExtension;
-ScreenPoint MenuOrigin;
+Point MenuOrigin;
 std::array<std::string, NameTableSize> NameTable;
 int FileCount = 0;
 std::string IconName;

@@ -17,7 +17,7 @@ extern std::string StartDirectory;     // the first 30 characters of the start d
 extern std::string FullStartDirectory; // what EXIT changes back to, however long it is
 extern std::string PathPrefix;         // empty, or the last accepted path followed by "\"
 extern std::string ImageExtension;     // ".ktp"
-extern ScreenPoint MenuOrigin;
+extern Point MenuOrigin;
 extern std::array<std::string, NameTableSize> NameTable; // entries 1 to FileCount at [0 .. FileCount - 1]
 extern int FileCount;
 extern std::string IconName; // at most 8 characters; empty means no file is written
