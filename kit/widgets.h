@@ -26,6 +26,8 @@ void DrawBevelPair(Rect a, Rect b, int topRightColour, int bottomLeftColour);
 
 void DrawButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
 void DrawPressedButton(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
+// The window's drop shadow lies this far down and right of its face.
+inline constexpr int WindowShadowDepth = 10;
 void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string_view title);
 void CloseWindow(int x, int y);
 void FillBlock(int x1, int y1, int x2, int y2, int colour);

@@ -1,11 +1,12 @@
 #include "formats/icon.h"
 #include "kit/mouse_interface.h"
+#include "kit/refusal_tone.h"
+#include "kit/save_name.h"
 #include "kit/text_entry.h"
 #include "kit/widgets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/directory_dialog.h"
 #include "tegelzet/tegelzet.h"
 
 #include <vector>
@@ -75,7 +76,7 @@ void WriteIconFile() {
     const std::string name = IconName + ".ico";
     DosFile file;
     // A name the file system refuses is the user's mistake, not the machine's: the program goes on.
-    if (!DosPlainFileName(IconName) || DosCreate(name, file) != 0) {
+    if (!SaveNameAcceptable(IconName) || DosCreate(name, file) != 0) {
         FillBlock(0, 450, 515, 460, 0);
         RefusalTone();
         return;

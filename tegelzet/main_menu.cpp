@@ -1,5 +1,6 @@
-#include "tegelzet/directory_dialog.h"
-#include "tegelzet/exit.h"
+#include "kit/exit_dissolve.h"
+#include "kit/menu_move.h"
+#include "kit/menu_window.h"
 #include "tegelzet/tegelzet.h"
 
 namespace tegelzet {
@@ -14,6 +15,18 @@ constexpr std::array<MenuButton, 6> MenuButtons{{
     {"MOVE", {110, 195, 160, 215}, 5},
     {"EXIT", {175, 195, 225, 215}, 6},
 }};
+
+constexpr MenuLayout Layout{.window = {100, 100, 245, 235},
+                            .bodyColour = 0,
+                            .frameColour = 1,
+                            .faceColour = 7,
+                            .labelColour = 12,
+                            .chosenLabelColour = 4,
+                            .cursorRange = {110, 125, 225, 215},
+                            .cursorStart = {165, 165}};
+
+// The outline's top-left corner stays on the screen, above the status line.
+constexpr Rect MoveArea{5, 5, 480, 330};
 
 void RunCommand(std::uint8_t command) {
     switch (command) {
@@ -44,7 +57,9 @@ void RunCommand(std::uint8_t command) {
 void MainMenu() {
     MenuConfig menu;
     menu.origin = &MenuOrigin;
+    menu.title = "HOOFDMENU";
     menu.buttons = MenuButtons;
+    menu.layout = Layout;
     menu.hint = "MAAK EEN KEUS UIT HET MENU";
     menu.hintColour = 13;
     menu.showHint = ShowStatus;
@@ -53,17 +68,11 @@ void MainMenu() {
 }
 
 void MoveMenu() {
-    MoveMenuWithin(MenuOrigin, MoveLimits{});
+    MoveMenuWithin(MenuOrigin, Layout.window, MoveArea);
 }
 
 void ExitProgram() {
     ExitProgramTo(FullStartDirectory);
-}
-
-void DirectoryDialog() {
-    DirectoryDialogConfig dialog;
-    dialog.pathPrefix = &PathPrefix;
-    RunDirectoryDialog(dialog);
 }
 
 } // namespace tegelzet

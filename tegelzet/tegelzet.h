@@ -1,8 +1,8 @@
 #pragma once
 // TEGELZET's state and procedures under their established names. The state lives for the whole run;
 // start-up (program.cpp) gives it its first values.
+#include "kit/geometry.h"
 #include "kit/mouse_interface.h"
-#include "tegelzet/menu.h"
 
 #include <array>
 #include <cstdint>
