@@ -126,6 +126,13 @@ void FillBlock(int x1, int y1, int x2, int y2, int colour) {
     Bar(x1, y1, x2, y2);
 }
 
+void DrawBackdrop(Rect area, int fillPattern, int fillColour, int frameColour) {
+    SetFillStyle(fillPattern, fillColour);
+    Bar(area.x1, area.y1, area.x2, area.y2);
+    SetColor(frameColour);
+    Rectangle(area.x1, area.y1, area.x2, area.y2);
+}
+
 void ShadowText(int x, int y, std::string_view text, int first, int second, int advance, int size) {
     SetTextStyle(DefaultFont, HorizDir, size);
     for (const char c : text) {

@@ -31,6 +31,8 @@ inline constexpr int WindowShadowDepth = 10;
 void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string_view title);
 void CloseWindow(int x, int y);
 void FillBlock(int x1, int y1, int x2, int y2, int colour);
+// A screen's background: area filled in the pattern and colour, then framed.
+void DrawBackdrop(Rect area, int fillPattern, int fillColour, int frameColour);
 void ShadowText(int x, int y, std::string_view text, int first, int second, int advance, int size);
 void VideoRefreshOff();
 void VideoRefreshOn();

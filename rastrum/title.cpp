@@ -47,13 +47,7 @@ void DrawTitleScreen() {
     ShadowText(155, 200, "MAXIMAAL 999 ICONS", 9, 1, 18, 2);
 
     DrawBevel(150, 260, 480, 280, 7, 0);
-    const auto banner = BannerOf(BannerText);
-    int x = 160;
-    for (const auto glyph : banner) {
-        DrawGlyph(x, 265, glyph, 15, 0);
-        DrawGlyph(x + 1, 266, glyph, 7, 0);
-        x += 10;
-    }
+    DrawGlyphBanner(BannerText, {160, 265});
 
     // The sunken sockets of the two buttons.
     DrawBevelPair({75, 295, 145, 335}, {490, 295, 560, 335}, 0, 7);

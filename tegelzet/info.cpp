@@ -58,10 +58,7 @@ void DrawBannerBox() {
 // cursor stays hidden.
 void InfoScreen() {
     VideoRefreshOff();
-    SetFillStyle(InterleaveFill, 8);
-    Bar(0, 0, 639, 460);
-    SetColor(2);
-    Rectangle(0, 0, 639, 460);
+    DrawBackdrop(WorkArea, InterleaveFill, 8, 2);
     DrawTitleBox();
     DrawTextPanel();
     DrawBannerBox();

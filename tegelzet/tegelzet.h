@@ -12,6 +12,8 @@
 namespace tegelzet {
 
 inline constexpr int NameTableSize = 999;
+// Everything above the status line.
+inline constexpr Rect WorkArea{0, 0, 639, 460};
 
 extern std::string StartDirectory;     // the first 30 characters of the start directory
 extern std::string FullStartDirectory; // what EXIT changes back to, however long it is
