@@ -1,5 +1,7 @@
+#include "tegelzet/directory_dialog.h"
+
 #include "kit/directory_dialog.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
 
 namespace tegelzet {
 

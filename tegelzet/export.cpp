@@ -1,3 +1,5 @@
+#include "tegelzet/export.h"
+
 #include "formats/icon.h"
 #include "kit/mouse_interface.h"
 #include "kit/refusal_tone.h"
@@ -7,7 +9,8 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 #include <vector>
 

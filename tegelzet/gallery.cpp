@@ -1,8 +1,11 @@
+#include "tegelzet/gallery.h"
+
 #include "kit/widgets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,10 @@
+#include "tegelzet/info.h"
+
 #include "kit/widgets.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
+#include "tegelzet/title.h"
 
 namespace tegelzet {
 

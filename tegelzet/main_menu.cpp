@@ -1,7 +1,14 @@
+#include "tegelzet/main_menu.h"
+
 #include "kit/exit_dissolve.h"
 #include "kit/menu_move.h"
 #include "kit/menu_window.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/directory_dialog.h"
+#include "tegelzet/export.h"
+#include "tegelzet/gallery.h"
+#include "tegelzet/info.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 namespace tegelzet {
 

@@ -4,7 +4,9 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/main_menu.h"
+#include "tegelzet/state.h"
+#include "tegelzet/title.h"
 
 namespace tegelzet {
 

@@ -1,7 +1,9 @@
+#include "tegelzet/title.h"
+
 #include "kit/glyph_font.h"
 #include "kit/widgets.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/status.h"
 
 namespace tegelzet {
 
