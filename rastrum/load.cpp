@@ -67,7 +67,7 @@ void LoadIcon() {
     NameEntry();
     SetFillStyle(SolidFill, 8);
     Bar(1, 61, 638, 478);
-    FillBlock(589, 9, 624, 44, 0);
+    FillBlock(IconWell.x1, IconWell.y1, IconWell.x2, IconWell.y2, 0);
 
     const std::string path = PathPrefix + BaseName + ".ico";
     DosFile file;
