@@ -2,6 +2,7 @@
 
 #include "kit/widgets.h"
 #include "platform/dos.h"
+#include "platform/runtime.h"
 #include "rastrum/state.h"
 #include "tegelzet/directory_dialog.h"
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/runtime.h"
 #include "tegelzet/directory_dialog.h"
 #include "tegelzet/tegelzet.h"
 

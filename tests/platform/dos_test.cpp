@@ -2,6 +2,7 @@
 // FIFO, a hidden file, a long name, symbolic links and two names that differ only in case.
 #include "platform/dos.h"
 #include "platform/host_replay.h"
+#include "platform/runtime.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_F(Dos, OpenMatchesWithoutRegardToCaseAndRefusesWhatIsNoFile) {
         DosFile file;
         EXPECT_EQ(DosOpenRead(c.path, file), c.result) << c.path;
         if (c.result != 0) {
-            EXPECT_EQ(file.fd, -1) << c.path;
+            EXPECT_FALSE(DosFileOpen(file)) << c.path;
             continue;
         }
         std::uint32_t size = 0;
@@ -248,7 +249,7 @@ TEST_F(Dos, UnreadableFileIsAccessDenied) {
     fs::permissions(dir / "a.ktp", fs::perms::none);
     DosFile file;
     EXPECT_EQ(DosOpenRead("A.KTP", file), DosAccessDenied);
-    EXPECT_FALSE(DosHostReason().empty());
+    EXPECT_FALSE(DosLastFailure().reason.empty());
 }
 
 TEST_F(Dos, CharacterReadGivesTwentySixAtAndPastTheEnd) {
@@ -348,7 +349,7 @@ TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
     for (const Case& c : cases) {
         DosFile file;
         EXPECT_EQ(DosCreate(c.path, file), c.result) << c.path;
-        EXPECT_EQ(file.fd, -1) << c.path;
+        EXPECT_FALSE(DosFileOpen(file)) << c.path;
     }
     EXPECT_EQ(Listing(dir.path), before);
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.ktp"));

@@ -1,0 +1,29 @@
+// Power-on and the at-exit work: the one place that knows every device of the machine.
+#include "platform/machine.h"
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+bool atExitDone = false;
+
+} // namespace
+
+void MachinePowerOn(const MachineOptions& options) {
+    MouseDriverInstall(options.mouseDriver);
+    CloseGraph();
+    GraphSetAdapterPresent(options.vga);
+    KeyboardClear();
+    SetCtrlBreakCheck(true);
+    ClockReset();
+    atExitDone = false;
+}
+
+void MachineAtExit() {
+    if (atExitDone) return;
+    atExitDone = true;
+    DosShutdown();
+}
