@@ -1,13 +1,13 @@
 #include "rastrum/load.h"
 
 #include "formats/icon.h"
+#include "kit/refusal_tone.h"
 #include "kit/text_entry.h"
 #include "kit/widgets.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
 #include "rastrum/state.h"
-#include "tegelzet/directory_dialog.h"
 
 #include <cstdint>
 #include <string>

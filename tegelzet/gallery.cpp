@@ -1,8 +1,11 @@
+#include "tegelzet/gallery.h"
+
 #include "kit/widgets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,10 +56,7 @@ void EmptyDirectoryScreen() {
     Sound(500);
     Delay(200);
     NoSound();
-    SetFillStyle(InterleaveFill, 8);
-    Bar(0, 0, 639, 460);
-    SetColor(1);
-    Rectangle(0, 0, 639, 460);
+    DrawBackdrop(WorkArea, InterleaveFill, 8, 1);
     ShadowText(20, 100, "IN DEZE DIRECTORY STAAN GEEN ICONEN", 15, 7, 17, 2);
     ShadowText(155, 130, "MET DE EXTENSIE .KTP", 15, 7, 17, 2);
     ShadowText(20, 160, "KIES EEN ANDERE DIRECTORY MET CHDIR", 15, 7, 17, 2);
