@@ -53,7 +53,7 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     PutWord(buffer, 2, static_cast<unsigned>(height - 1));
     const auto rowBytes = static_cast<std::size_t>((width + 7) / 8);
     const std::size_t size = buffer.size();
-    const std::span<const std::uint8_t> video = GraphVideo();
+    const std::span<const std::uint8_t> video = Graph().video;
     // A row partly or wholly off the screen reads as black; so do the pixels of a row cut short by the
     // buffer. Only the bytes that fit are written, so a caller's short buffer is never overrun.
     std::size_t rowStart = 4;
@@ -102,7 +102,7 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
     const long long completeRows = static_cast<long long>((buffer.size() - 4) / (4 * rowBytes));
     const long long rows =
         std::max(0LL, std::min({height, completeRows, static_cast<long long>(ScreenHeight) - y}));
-    const std::span<std::uint8_t> video = GraphVideo();
+    const std::span<std::uint8_t> video = Graph().video;
     std::array<std::uint8_t, ScreenWidth> picture{};
     for (long long r = 0; r < rows; ++r) {
         const std::span<const std::uint8_t> planes =

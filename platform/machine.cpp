@@ -14,8 +14,7 @@ bool atExitDone = false;
 
 void MachinePowerOn(const MachineOptions& options) {
     MouseDriverInstall(options.mouseDriver);
-    CloseGraph();
-    GraphSetAdapterPresent(options.vga);
+    GraphPowerOn(options.vga);
     KeyboardClear();
     SetCtrlBreakCheck(true);
     ClockReset();
