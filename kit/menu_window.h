@@ -23,6 +23,17 @@ struct MenuLayout {
     Point cursorStart;
 };
 
+// The window both programs open: a black face framed in blue under its title, grey buttons in three
+// rows of two with red labels.
+inline constexpr MenuLayout SixButtonMenu{.window = {100, 100, 245, 235},
+                                          .bodyColour = 0,
+                                          .frameColour = 1,
+                                          .faceColour = 7,
+                                          .labelColour = 12,
+                                          .chosenLabelColour = 4,
+                                          .cursorRange = {110, 125, 225, 215},
+                                          .cursorStart = {165, 165}};
+
 struct MenuConfig {
     Point* origin = nullptr; // the program's MenuOrigin
     std::string_view title;

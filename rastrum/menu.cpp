@@ -27,15 +27,6 @@ constexpr std::array<MenuButton, 6> Buttons{{
     {"EXIT", {175, 195, 225, 215}, Exit},
 }};
 
-constexpr MenuLayout Layout{.window = {100, 100, 245, 235},
-                            .bodyColour = 0,
-                            .frameColour = 1,
-                            .faceColour = 7,
-                            .labelColour = 12,
-                            .chosenLabelColour = 4,
-                            .cursorRange = {110, 125, 225, 215},
-                            .cursorStart = {165, 165}};
-
 // The outline's top-left corner stays below the header band.
 constexpr Rect MoveArea{5, 65, 490, 340};
 
@@ -71,13 +62,13 @@ void RunCommand(std::uint8_t command) {
     config.origin = &MenuOrigin;
     config.title = "HOOFDMENU";
     config.buttons = Buttons;
-    config.layout = Layout;
+    config.layout = SixButtonMenu;
     config.runCommand = RunCommand; // no hint: RASTRUM has no status line
     RunMenu(config);
 }
 
 void MoveMenu() {
-    MoveMenuWithin(MenuOrigin, Layout.window, MoveArea);
+    MoveMenuWithin(MenuOrigin, SixButtonMenu.window, MoveArea);
 }
 
 // The full start path, not the 28-character cut, so a deep start directory is found again.

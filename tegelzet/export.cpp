@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
+#include "tegelzet/gallery.h"
 #include "tegelzet/state.h"
 #include "tegelzet/status.h"
 
@@ -21,31 +22,33 @@ Rect PickedTile;
 
 namespace {
 
-// Column c, row r of a gallery page: exactly the 32 x 32 picture of the tile there.
-Rect TileGrid(int column, int row) {
-    return {4 + 40 * column, 4 + 40 * row, 35 + 40 * column, 35 + 40 * row};
-}
-
 // A gallery tile is known by its dark grey frame: its top-left and bottom-right corner pixels.
 bool TileFrameThere(const Rect& tile) {
-    return GetPixel(tile.x1 - 2, tile.y1 - 2) == 8 && GetPixel(tile.x2 + 2, tile.y2 + 2) == 8;
+    const Rect frame = Grown(tile, 2);
+    return GetPixel(frame.x1, frame.y1) == 8 && GetPixel(frame.x2, frame.y2) == 8;
+}
+
+// The outline by pixels outside the tile; the frame the gallery draws is ring 2.
+void Ring(const Rect& tile, int by) {
+    const Rect r = Grown(tile, by);
+    Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 void MarkTile(const Rect& tile) {
     SetColor(15);
-    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    Ring(tile, 2);
     SetColor(7);
-    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
+    Ring(tile, 3);
     SetColor(8);
-    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+    Ring(tile, 4);
 }
 
 void UnmarkTile(const Rect& tile) {
     SetColor(8);
-    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    Ring(tile, 2);
     SetColor(0);
-    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
-    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+    Ring(tile, 3);
+    Ring(tile, 4);
 }
 
 // The box is removed again before the tile's pixels are read, so a tile under it exports whole.
@@ -121,9 +124,9 @@ void ExportIcon() {
     for (;;) {
         MouseRead(Mouse);
         if (Mouse.left) {
-            for (int row = 0; row < 11; ++row) {
-                for (int column = 0; column < 16; ++column) {
-                    const Rect tile = TileGrid(column, row);
+            for (int row = 0; row < TileRows; ++row) {
+                for (int column = 0; column < TileColumns; ++column) {
+                    const Rect tile = TileAt(column, row);
                     // Strict: the active area of a tile is its inner 30 x 30 pixels.
                     if (!StrictlyInside(tile, PositionOf(Mouse))) continue;
                     PickedTile = tile;

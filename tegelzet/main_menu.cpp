@@ -23,15 +23,6 @@ constexpr std::array<MenuButton, 6> MenuButtons{{
     {"EXIT", {175, 195, 225, 215}, 6},
 }};
 
-constexpr MenuLayout Layout{.window = {100, 100, 245, 235},
-                            .bodyColour = 0,
-                            .frameColour = 1,
-                            .faceColour = 7,
-                            .labelColour = 12,
-                            .chosenLabelColour = 4,
-                            .cursorRange = {110, 125, 225, 215},
-                            .cursorStart = {165, 165}};
-
 // The outline's top-left corner stays on the screen, above the status line.
 constexpr Rect MoveArea{5, 5, 480, 330};
 
@@ -66,7 +57,7 @@ void MainMenu() {
     menu.origin = &MenuOrigin;
     menu.title = "HOOFDMENU";
     menu.buttons = MenuButtons;
-    menu.layout = Layout;
+    menu.layout = SixButtonMenu;
     menu.hint = "MAAK EEN KEUS UIT HET MENU";
     menu.hintColour = 13;
     menu.showHint = ShowStatus;
@@ -75,7 +66,7 @@ void MainMenu() {
 }
 
 void MoveMenu() {
-    MoveMenuWithin(MenuOrigin, Layout.window, MoveArea);
+    MoveMenuWithin(MenuOrigin, SixButtonMenu.window, MoveArea);
 }
 
 void ExitProgram() {
