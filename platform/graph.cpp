@@ -1,6 +1,6 @@
 #include "graph.h"
 
-#include "clock.h"
+#include "cost_model.h"
 #include "graph_internal.h"
 #include "host.h"
 #include "runtime.h"

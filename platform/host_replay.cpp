@@ -2,7 +2,6 @@
 // timed events; the clock's every step applies the events that have come due.
 #include "host_replay.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
@@ -10,6 +9,8 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "png_writer.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,6 @@
 // buffer's host calls, and everything it shows comes from video memory and the driver's cursor.
 #include "host_window.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
@@ -11,6 +10,7 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "mouse.h"
+#include "video_refresh.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

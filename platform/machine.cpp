@@ -1,10 +1,13 @@
 // Power-on and the at-exit work: the one place that knows every device of the machine.
 #include "platform/machine.h"
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
+#include "platform/video_refresh.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ void MachinePowerOn(const MachineOptions& options) {
     GraphPowerOn(options.vga);
     KeyboardClear();
     SetCtrlBreakCheck(true);
-    ClockReset();
+    TimerPowerOn();
+    SpeakerPowerOn();
+    RandomReset();
+    SetVideoRefresh(true);
     atExitDone = false;
 }
 

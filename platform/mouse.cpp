@@ -2,7 +2,7 @@
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
 #include "platform/mouse.h"
 
-#include "platform/clock.h"
+#include "platform/cost_model.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 

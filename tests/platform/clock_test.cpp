@@ -1,7 +1,10 @@
 // Emulated time, the drawing cost model, the speaker's changes and the pseudo-random source.
-#include "platform/clock.h"
+#include "platform/cost_model.h"
 #include "platform/graph.h"
 #include "platform/host_replay.h"
+#include "platform/random.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
