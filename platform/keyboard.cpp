@@ -95,3 +95,7 @@ void KeyboardPushCtrlBreak() {
 void KeyboardClear() {
     Keyboard().buffer.clear();
 }
+
+void KeyboardPowerOn() {
+    Keyboard() = KeyboardState{};
+}

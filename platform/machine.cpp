@@ -18,8 +18,7 @@ bool atExitDone = false;
 void MachinePowerOn(const MachineOptions& options) {
     MouseDriverInstall(options.mouseDriver);
     GraphPowerOn(options.vga);
-    KeyboardClear();
-    SetCtrlBreakCheck(true);
+    KeyboardPowerOn();
     TimerPowerOn();
     SpeakerPowerOn();
     RandomReset();
