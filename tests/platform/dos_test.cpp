@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Listing;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteText;
@@ -42,14 +43,6 @@ std::vector<std::string> Search(const std::string& mask) {
     std::vector<std::string> names;
     SearchRec rec;
     for (int result = FindFirst(mask, 0, rec); result == 0; result = FindNext(rec)) names.push_back(rec.name);
-    return names;
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
     return names;
 }
 

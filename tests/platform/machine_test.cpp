@@ -23,20 +23,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Listing;
 using testing_support::TempDir;
 using testing_support::WriteText;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Whatever a run before left behind, a power-on gives the program the machine it would find at boot.
