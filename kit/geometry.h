@@ -11,15 +11,15 @@ struct Rect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-inline Rect Offset(Rect r, Point by) {
+constexpr Rect Offset(Rect r, Point by) {
     return {r.x1 + by.x, r.y1 + by.y, r.x2 + by.x, r.y2 + by.y};
 }
 
-inline Rect Grown(Rect r, int by) {
+constexpr Rect Grown(Rect r, int by) {
     return {r.x1 - by, r.y1 - by, r.x2 + by, r.y2 + by};
 }
 
 // Strict on all four sides: a press on the edge of a rectangle is no hit.
-inline bool StrictlyInside(Rect r, Point p) {
+constexpr bool StrictlyInside(Rect r, Point p) {
     return r.x1 < p.x && p.x < r.x2 && r.y1 < p.y && p.y < r.y2;
 }

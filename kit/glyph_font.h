@@ -1,6 +1,7 @@
 #pragma once
 // The programs' own 7 x 10 bitmap font of 50 glyphs, drawn pixel by pixel.
 #include "kit/geometry.h"
+
 #include <array>
 #include <cstdint>
 

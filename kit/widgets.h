@@ -1,6 +1,6 @@
 #pragma once
-// Raised and pressed buttons, the titled window with its one saved background, blocks, shadow text and
-// the video refresh switch.
+// Raised and pressed buttons, the titled window with its one saved background, blocks, backdrops,
+// shadow text and the video refresh switch.
 #include "kit/geometry.h"
 
 #include <cstdint>

@@ -16,6 +16,9 @@ inline constexpr int NameTableSize = 999;
 
 // The 32 x 32 pixels of the loaded icon, and the part of the screen that SAVE writes.
 inline constexpr Rect IconBox{591, 11, 622, 42};
+// The black well around IconBox, cleared for every icon, and its blue frame.
+inline constexpr Rect IconWell = Grown(IconBox, 2);
+inline constexpr Rect IconFrame = Grown(IconBox, 3);
 
 extern std::string StartDirectory; // the current directory at start-up, cut to 28 characters
 extern std::string StartPath;      // the same directory in full, where EXIT returns

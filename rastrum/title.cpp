@@ -77,9 +77,9 @@ void StartSteps() {
     DrawPressedButton(495, 300, 555, 330, "START", 3, 6);
     Delay(500);
     DrawButton(495, 300, 555, 330, "START", 3, 14);
-    FillBlock(589, 9, 624, 44, 0);
+    FillBlock(IconWell.x1, IconWell.y1, IconWell.x2, IconWell.y2, 0);
     SetColor(9);
-    Rectangle(588, 8, 625, 45);
+    Rectangle(IconFrame.x1, IconFrame.y1, IconFrame.x2, IconFrame.y2);
     ShadowText(10, 40, GetCurrentDirectory(), 0, 11, 8, 1);
 }
 

@@ -10,6 +10,9 @@
 #include "tegelzet/state.h"
 #include "tegelzet/status.h"
 
+#include <array>
+#include <cstdint>
+
 namespace tegelzet {
 
 namespace {
