@@ -47,26 +47,35 @@ OpenFile* Find(const DosFile& file) {
     return index < files.size() && files[index].inUse ? &files[index] : nullptr;
 }
 
-// A free slot of the table for an opened descriptor; the handle goes to the program.
-void Register(DosFile& file, OpenFile entry) {
-    std::vector<OpenFile>& files = Table().files;
-    auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return !f.inUse; });
-    if (slot == files.end()) slot = files.insert(files.end(), OpenFile{});
-    entry.inUse = true;
-    *slot = std::move(entry);
-    file.handle = static_cast<std::uint16_t>(FirstHandle + (slot - files.begin()));
-}
-
-void Release(DosFile& file, OpenFile& entry) {
-    entry = OpenFile{};
-    file.handle = 0;
-}
-
 // Closes and removes the temporary of a write that will not be completed.
 void DropWrite(OpenFile& entry) {
     close(entry.fd);
     unlink(entry.tempPath.c_str());
     entry.fd = -1;
+}
+
+// A free slot of the table for an opened descriptor; the handle goes to the program. A handle is one
+// word: past the last one the file is refused as DOS refuses one file too many.
+int Register(DosFile& file, OpenFile entry) {
+    std::vector<OpenFile>& files = Table().files;
+    auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return !f.inUse; });
+    if (slot == files.end() && files.size() >= std::size_t{UINT16_MAX} - FirstHandle) {
+        if (entry.writing)
+            DropWrite(entry);
+        else
+            close(entry.fd);
+        return Refuse(DosTooManyOpenFiles, "no free file handle");
+    }
+    if (slot == files.end()) slot = files.insert(files.end(), OpenFile{});
+    entry.inUse = true;
+    *slot = std::move(entry);
+    file.handle = static_cast<std::uint16_t>(FirstHandle + (slot - files.begin()));
+    return 0;
+}
+
+void Release(DosFile& file, OpenFile& entry) {
+    entry = OpenFile{};
+    file.handle = 0;
 }
 
 // An open file ready for the asked direction, or the error that refuses it.
@@ -108,8 +117,7 @@ int DosOpenRead(std::string_view path, DosFile& file) {
     OpenFile entry;
     entry.fd = fd;
     entry.hostPath = hostPath;
-    Register(file, std::move(entry));
-    return 0;
+    return Register(file, std::move(entry));
 }
 
 int DosCreate(std::string_view path, DosFile& file) {
@@ -144,8 +152,7 @@ int DosCreate(std::string_view path, DosFile& file) {
         entry.writing = true;
         entry.hostPath = target;
         entry.tempPath = temp;
-        Register(file, std::move(entry));
-        return 0;
+        return Register(file, std::move(entry));
     }
     return Refuse(DosAccessDenied, "no free temporary name");
 }
