@@ -161,16 +161,18 @@ void Bar(int x1, int y1, int x2, int y2) {
         return;
     }
     // The pattern is the same on every even row and on every odd row: make both once, copy them.
+    GraphState& g = Graph();
+    const std::uint8_t colour = g.fillColour;
     std::array<std::array<std::uint8_t, ScreenWidth>, 2> rows{};
     for (std::size_t parity = 0; parity < 2; ++parity) {
-        const unsigned bits = PatternRow(Graph().fillPattern, static_cast<int>(parity));
+        const unsigned bits = PatternRow(g.fillPattern, static_cast<int>(parity));
         for (std::size_t x = 0; x < ScreenWidth; ++x)
-            rows[parity][x] = ((bits << (x & 7)) & 0x80) != 0 ? Graph().fillColour : 0;
+            rows[parity][x] = ((bits << (x & 7)) & 0x80) != 0 ? colour : 0;
     }
+    std::uint8_t* const video = g.video.data();
     for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* from = rows[static_cast<std::size_t>(y & 1)].data();
-        std::copy(from + left, from + right + 1,
-                  Graph().video.data() + static_cast<std::size_t>(y) * ScreenWidth + left);
+        std::copy(from + left, from + right + 1, video + static_cast<std::size_t>(y) * ScreenWidth + left);
     }
     GraphFinishCall(static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1));
 }
