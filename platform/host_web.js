@@ -3,7 +3,7 @@
 // The page (web/page.js) feeds input in through Module.ktpInput and hears of the end through onExit.
 
 mergeInto(LibraryManager.library, {
-  $KtpWeb__deps: ['$FS', '$MEMFS'],
+  $KtpWeb__deps: ['$FS', '$MEMFS', 'malloc', 'free'],
   $KtpWeb__postset: 'KtpWeb.install();',
   $KtpWeb: {
     queue: [],
@@ -35,8 +35,12 @@ mergeInto(LibraryManager.library, {
       if (event.kind === 'key') {
         // Keys go straight into the key buffer, which keeps every one; the answer tells the page
         // whether the key was the program's or stays with the browser.
-        var taken = Module['ccall']('WebHostKey', 'number', ['string', 'number'],
-                                    [event.key, event.ctrl ? 1 : 0]);
+        // A direct call: ccall would wait for the whole program while it sleeps.
+        var size = lengthBytesUTF8(event.key) + 1;
+        var text = _malloc(size);
+        stringToUTF8(event.key, text, size);
+        var taken = _WebHostKey(text, event.ctrl ? 1 : 0);
+        _free(text);
         KtpWeb.wakeUp();
         return taken !== 0;
       }
@@ -313,7 +317,9 @@ mergeInto(LibraryManager.library, {
     KtpWeb.ctx.putImageData(KtpWeb.image, 0, 0);
   },
 
-  ktp_web_wait__deps: ['$KtpWeb'],
+  // The program goes on in a task of its own, never inside the page's event handler, and its end
+  // (an exit thrown through the stack) is the runtime's to catch.
+  ktp_web_wait__deps: ['$KtpWeb', '$callUserCallback'],
   ktp_web_wait__sig: 'vi',
   ktp_web_wait: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
@@ -323,20 +329,22 @@ mergeInto(LibraryManager.library, {
         finished = true;
         clearTimeout(timer);
         KtpWeb.wake = null;
-        wakeUp();
+        callUserCallback(wakeUp);
       };
       if (KtpWeb.queue.length) return finish();
-      KtpWeb.wake = finish;
+      KtpWeb.wake = function() { KtpWeb.post(finish); };
       if (ms > 0) timer = setTimeout(finish, ms);
       else KtpWeb.post(finish);
     });
   },
 
-  ktp_web_hold__deps: ['$KtpWeb'],
+  ktp_web_hold__deps: ['$KtpWeb', '$callUserCallback'],
   ktp_web_hold__sig: 'dd',
   ktp_web_hold: function(nowMs) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['ktpTestHooks'].held(nowMs, function(nextMs) { wakeUp(nextMs); });
+      Module['ktpTestHooks'].held(nowMs, function(nextMs) {
+        KtpWeb.post(function() { callUserCallback(function() { wakeUp(nextMs); }); });
+      });
     });
   },
 

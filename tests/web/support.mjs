@@ -121,7 +121,8 @@ export async function session() {
   }
   cleanups.push(() => context.close());
   const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', e => fail('page error: ' + e.message));
+  page.on('pageerror', e => fail('page error: ' + e.message + '\n' + e.stack));
+  if (process.env.KTP_WEB_DEBUG) page.on('console', m => console.log('page: ' + m.text()));
   return {context, page, url};
 }
 
@@ -134,8 +135,9 @@ export async function open(s, program) {
 // ---- the scripted user ----
 
 // A script is a list of [command, ...arguments] in the replay tool's terms; `screen NAME` names a shot.
+// A `call` runs a step of the test at that emulated time on the page alone (a file dropped, say).
 export function scriptText(script, shotsDir) {
-  return script.map(([command, ...rest]) =>
+  return script.filter(([command]) => command !== 'call').map(([command, ...rest]) =>
     command === 'screen' ? `screen ${path.join(shotsDir, rest[0] + '.png')}` : [command, ...rest].join(' ')).join('\n') + '\n';
 }
 
@@ -170,6 +172,7 @@ export async function play(s, script, shots, masks = {}) {
   const runTo = async ms => {
     if (exited !== null) return;
     const r = await page.evaluate(ms => window.ktpTest.runTo(ms), ms);
+    if (process.env.KTP_WEB_DEBUG) console.log('runTo', ms, JSON.stringify(r));
     if (r.exited !== undefined) exited = r.exited;
   };
   for (const [command, ...rest] of script) {
@@ -200,6 +203,9 @@ export async function play(s, script, shots, masks = {}) {
       break;
     case 'key':
       await page.keyboard.press(KeyNames[rest[0]] || rest[0].toUpperCase());
+      break;
+    case 'call':
+      await rest[0]();
       break;
     case 'screen':
       compareScreen(await page.evaluate(() => window.ktpTest.pixels()), path.join(shots, rest[0] + '.png'),
@@ -301,12 +307,36 @@ export function sampleFiles() {
   return files;
 }
 
-// ktpico run on a scratch copy; returns the bytes it wrote.
-export function ktpicoConvert(command, name, bytes, outName) {
+// ktpico on a scratch copy of one file; returns the one file it wrote.
+export function ktpicoConvert(command, name, bytes) {
   const dir = fs.mkdtempSync(path.join(work, 'ktpico-'));
+  fs.mkdirSync(path.join(dir, 'out'));
   fs.writeFileSync(path.join(dir, name), bytes);
-  execFileSync(ktpico, [command, path.join(dir, name)], {cwd: dir, stdio: 'pipe'});
-  return fs.readFileSync(path.join(dir, outName));
+  execFileSync(ktpico, [command, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
+  const written = fs.readdirSync(path.join(dir, 'out'));
+  if (written.length !== 1) abort(`ktpico ${command} wrote ${written.join(' ') || 'nothing'}`);
+  return fs.readFileSync(path.join(dir, 'out', written[0]));
+}
+
+// A picture of 32 x 32 colour indices as an image file (.ktp) or an icon file (.ico), made by ktpico.
+export function pictureFile(pixel, extension) {
+  const dir = fs.mkdtempSync(path.join(work, 'grid-'));
+  const rows = [];
+  for (let y = 0; y < 32; y++) {
+    let row = '';
+    for (let x = 0; x < 32; x++) row += pixel(x, y).toString(16);
+    rows.push(row);
+  }
+  fs.writeFileSync(path.join(dir, 'grid.txt'), rows.join('\n') + '\n');
+  execFileSync(ktpico, ['from-text', path.join(dir, 'grid.txt'), '-o', path.join(dir, 'out' + extension)],
+               {stdio: 'pipe'});
+  return fs.readFileSync(path.join(dir, 'out' + extension));
+}
+
+// Waits until the page's note says what was asked.
+export async function awaitNote(s, pattern) {
+  await s.page.waitForFunction(source => new RegExp(source).test(document.getElementById('note').textContent),
+                               pattern.source, {timeout: 10000});
 }
 
 // The download link of a file in the panel, followed; returns the bytes.
