@@ -110,10 +110,13 @@
     canvas.focus();
     // A drag that leaves the canvas still ends here.
     canvas.setPointerCapture(e.pointerId);
-    var p = screenPixel(e);
-    send({kind: 'move', x: p.x, y: p.y});
-    // A tap on a touch screen is a left click.
-    send({kind: 'button', button: e.pointerType === 'touch' ? 0 : e.button, down: true});
+    // A tap on a touch screen is a left click where the finger is.
+    var touch = e.pointerType === 'touch';
+    if (touch) {
+      var p = screenPixel(e);
+      send({kind: 'move', x: p.x, y: p.y});
+    }
+    send({kind: 'button', button: touch ? 0 : e.button, down: true});
     e.preventDefault();
   });
   canvas.addEventListener('pointerup', function(e) {
