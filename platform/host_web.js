@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
 
     install: function() {
       KtpWeb.chain = Promise.resolve();
+      Module['ktpStored'] = Promise.resolve();
       Module['ktpInput'] = KtpWeb.input;
       Module['ktpAudioGesture'] = KtpWeb.startAudio;
       Module['ktpSync'] = KtpWeb.syncPromise;
@@ -230,7 +231,8 @@ mergeInto(LibraryManager.library, {
         KtpWeb.syncPromise().then(function() { callback(null); }, function(e) { callback(e); });
       };
       FS.root.mount.type = withSync;
-      if (firstVisit) KtpWeb.syncPromise().catch(function() {});
+      // How the first store went, for the page to tell.
+      Module['ktpStored'] = firstVisit ? KtpWeb.syncPromise() : Promise.resolve();
     },
 
     stamp: function(node) {
@@ -302,6 +304,27 @@ mergeInto(LibraryManager.library, {
         tx.onabort = function() { reject(tx.error || new Error('storage transaction aborted')); };
       });
     },
+  },
+
+  // The runtime's own fsync hands a failed sync back as success (it wakes with a function where a
+  // number is due); this one answers a refused store with EIO, so the write fails as on a full disk.
+  fd_sync__deps: ['$KtpWeb', '$callUserCallback'],
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      if (!(e instanceof FS.ErrnoError)) throw e;
+      return e.errno;
+    }
+    return Asyncify.handleSleep(function(wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) return wakeUp(0);
+      mount.type.syncfs(mount, false, function(err) {
+        callUserCallback(function() { wakeUp(err ? {{{ cDefine('EIO') }}} : 0); });
+      });
+    });
   },
 
   ktp_web_present__deps: ['$KtpWeb'],

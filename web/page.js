@@ -55,6 +55,9 @@
     createKtp(options).then(function(module) {
       current = module;
       if (module.ktpStorageNote) note(module.ktpStorageNote);
+      module.ktpStored.catch(function(e) {
+        note('The browser\'s storage refused the files (' + e + '): they last until the page is closed.');
+      });
       refreshFiles(true);
     });
     fitCanvas();

@@ -106,24 +106,37 @@ export async function session() {
   }
   const {server, url} = await serve(path.resolve(pageDir));
   cleanups.push(() => new Promise(r => server.close(r)));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ktp-web-profile-'));
-  cleanups.push(() => fs.rmSync(profile, {recursive: true, force: true}));
-  let context;
+  // Playwright starts the browser with a fresh profile of its own (--user-data-dir in a new temporary
+  // directory); the page's storage lasts as long as the context, across reloads.
+  let browser;
   try {
-    context = await playwright.chromium.launchPersistentContext(profile, {
-      executablePath, headless: true, args: ChromiumArgs, acceptDownloads: true,
-      viewport: {width: 1600, height: 1100},
-    });
+    browser = await playwright.chromium.launch({executablePath, headless: true, args: ChromiumArgs});
   } catch (e) {
     console.log('chromium cannot start here: skipped\n' + String(e.message).split('\n').slice(0, 3).join('\n'));
     await cleanUp();
     process.exit(Skip);
   }
-  cleanups.push(() => context.close());
-  const page = context.pages()[0] || await context.newPage();
+  cleanups.push(() => browser.close());
+  return freshContext({browser, url});
+}
+
+// Another visitor of the same page, with storage of its own; quotaBytes, when given, is the most its
+// storage may hold.
+export async function freshContext(s, quotaBytes) {
+  const context = await s.browser.newContext({acceptDownloads: true, viewport: {width: 1600, height: 1100}});
+  const page = await context.newPage();
   page.on('pageerror', e => fail('page error: ' + e.message + '\n' + e.stack));
   if (process.env.KTP_WEB_DEBUG) page.on('console', m => console.log('page: ' + m.text()));
-  return {context, page, url};
+  if (quotaBytes !== undefined) {
+    // Chromium takes the quota only before the origin's storage is first opened.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', {origin: new URL(s.url).origin, quotaSize: quotaBytes});
+  }
+  return {browser: s.browser, context, page, url: s.url};
+}
+
+export async function storageUsage(s) {
+  return s.page.evaluate(async () => (await navigator.storage.estimate()).usage);
 }
 
 // Opens the page with the program started and held at emulated time 0.
