@@ -81,6 +81,10 @@ constexpr NamedKey NamedKeys[] = {
 constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 constexpr std::int64_t AheadSlackUs = 2'000;
 constexpr int IdleWaitMs = 10;
+// A program that has waited this long for the user waits in longer steps: the page's input ends a wait
+// at once, so that costs no response, and a browser timer's every wake does cost.
+constexpr std::int64_t LongIdleAfterUs = 500'000;
+constexpr int LongIdleWaitMs = 100;
 constexpr std::int64_t MaxLagUs = 50'000;
 // A program that computes for longer than this without waiting still gives the page a turn, so that
 // the picture, the pointer and the file panel stay alive.
@@ -97,6 +101,7 @@ struct WebState {
     std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
     bool shownDark = false, shownOnce = false;
     std::uint64_t videoAtIdlePoll = ~0ull;
+    std::int64_t idleSinceUs = -1; // real time of the first of the current run of waits for the user
     std::uint16_t buttons = 0;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
@@ -262,12 +267,15 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
         }
     } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
         // Polled without drawing since the last empty poll: the program waits for the user.
-        Wait(std::max(WaitMs(realUs, IdleWaitMs), 1));
+        if (w.idleSinceUs < 0) w.idleSinceUs = realUs;
+        const int cap = realUs - w.idleSinceUs >= LongIdleAfterUs ? LongIdleWaitMs : IdleWaitMs;
+        Wait(std::max(WaitMs(realUs, cap), 1));
         waitedForUser = true;
     } else if (realUs - w.lastYieldUs >= YieldIntervalUs) {
         Wait(0);
     }
     if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
+    if (!waitedForUser) w.idleSinceUs = -1;
     realUs = RealUs();
     PresentIfDue(realUs);
     // Emulated time stays the schedule; only time spent waiting for the user, or a real stall, moves

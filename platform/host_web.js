@@ -332,6 +332,8 @@ mergeInto(LibraryManager.library, {
     var canvas = Module['canvas'];
     if (!canvas) return;
     if (!KtpWeb.ctx) {
+      // For the page's load time as the benchmarks measure it.
+      if (typeof performance !== 'undefined' && performance.mark) performance.mark('ktp-first-frame');
       KtpWeb.ctx = canvas.getContext('2d', {alpha: false});
       KtpWeb.image = KtpWeb.ctx.createImageData(canvas.width, canvas.height);
     }
