@@ -122,8 +122,8 @@ export async function session() {
 
 // Another visitor of the same page, with storage of its own; quotaBytes, when given, is the most its
 // storage may hold.
-export async function freshContext(s, quotaBytes) {
-  const context = await s.browser.newContext({acceptDownloads: true, viewport: {width: 1600, height: 1100}});
+export async function freshContext(s, quotaBytes, options = {}) {
+  const context = await s.browser.newContext({acceptDownloads: true, viewport: {width: 1600, height: 1100}, ...options});
   const page = await context.newPage();
   page.on('pageerror', e => fail('page error: ' + e.message + '\n' + e.stack));
   if (process.env.KTP_WEB_DEBUG) page.on('console', m => console.log('page: ' + m.text()));
@@ -176,6 +176,12 @@ const Buttons = {left: 'left', middle: 'middle', right: 'right'};
 // Plays the script into the page: every input at the emulated time the replay tool gives it, and at
 // every `screen` the canvas compared with the replay tool's shot. masks: shot name -> rectangles
 // [x1, y1, x2, y2] left out of the comparison. Returns the program's exit code if it ended.
+// The page's point over the middle of screen pixel (x, y).
+export async function pointOf(s, x, y) {
+  const box = await s.page.locator('#canvas').boundingBox();
+  return [box.x + (Number(x) + 0.5) * box.width / 640, box.y + (Number(y) + 0.5) * box.height / 480];
+}
+
 export async function play(s, script, shots, masks = {}) {
   const page = s.page;
   const box = await page.locator('#canvas').boundingBox();
