@@ -33,7 +33,8 @@ double ktp_web_hold(double nowMs);
 bool ktp_web_test_mode();
 // Hands queued input to the machine; true when some is still waiting.
 bool ktp_web_pump();
-void ktp_web_tone(unsigned hz);
+// The speaker: hz, or 0 for silence, at the emulated time in whole milliseconds (for the tests).
+void ktp_web_tone(unsigned hz, double nowMs);
 void ktp_web_title(const char* name);
 }
 
@@ -285,7 +286,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
 }
 
 void HostTone(unsigned hz) {
-    ktp_web_tone(hz);
+    ktp_web_tone(hz, static_cast<double>(ClockNowUs() / 1000));
 }
 
 void HostExit(int code) {

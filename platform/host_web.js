@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     image: null,
     toneHz: 0,
+    toneLog: [],
     audio: null,
     db: null,
     loaded: null,
@@ -26,6 +27,12 @@ mergeInto(LibraryManager.library, {
       Module['ktpAudioGesture'] = KtpWeb.startAudio;
       Module['ktpSync'] = KtpWeb.syncPromise;
       Module['ktpFS'] = FS;
+      // What the speaker did, for the tests: the tones with their emulated times, and the sound graph.
+      Module['ktpSound'] = function() {
+        var a = KtpWeb.audio;
+        return {tones: KtpWeb.toneLog.slice(), state: a ? a.ctx.state : 'none', type: a ? a.osc.type : '',
+                frequency: a ? a.osc.frequency.value : 0};
+      };
       addOnPreRun(KtpWeb.openStorage);
       addOnPreMain(KtpWeb.restoreFiles);
     },
@@ -383,8 +390,10 @@ mergeInto(LibraryManager.library, {
   },
 
   ktp_web_tone__deps: ['$KtpWeb'],
-  ktp_web_tone: function(hz) {
+  ktp_web_tone: function(hz, nowMs) {
+    if (hz === KtpWeb.toneHz) return;
     KtpWeb.toneHz = hz;
+    if (Module['ktpTestHooks']) KtpWeb.toneLog.push([nowMs, hz]);
     KtpWeb.applyTone();
   },
 

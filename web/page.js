@@ -340,6 +340,7 @@
       },
       errors: function() { return errors.slice(); },
       held: function() { return hold !== null; },
+      sound: function() { return current ? current.ktpSound() : null; },
       // The gallery shows files in the order the file system keeps them: a test puts C:\ in the order
       // of the directory it compares with.
       reorder: function(names) {
