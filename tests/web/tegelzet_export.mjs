@@ -1,7 +1,8 @@
 // TEGELZET in the page with a file of the user's own: an image file dropped onto the page while the menu
 // waits is in the gallery at VIEW; SAVE of its tile with a typed name writes an icon file whose download
-// is byte for byte what ktpico makes of that picture. At every moment shot the canvas equals the replay
-// tool's screen of the same script on a directory of the same files.
+// is byte for byte what ktpico makes of that picture, and is still there at the next visit. At every
+// moment shot the canvas equals the replay tool's screen of the same script on a directory of the same
+// files.
 import * as t from './support.mjs';
 
 const picture = t.pictureFile((x, y) => (x + 2 * y) % 16, '.ktp');
@@ -38,4 +39,7 @@ const icon = await t.download(s, 'DIAG.ico');
 t.check(icon.name === 'DIAG.ico', `the download is named ${icon.name}, expected DIAG.ico`);
 t.check(icon.bytes.equals(t.ktpicoConvert('to-ico', 'DIAG.KTP', picture)),
         `the downloaded icon (${icon.bytes.length} bytes) differs from ktpico to-ico of the picture`);
+// What SAVE wrote is kept for the next visit.
+await t.open(s, 'tegelzet');
+t.check((await t.download(s, 'DIAG.ico')).bytes.equals(icon.bytes), 'the icon SAVE wrote is gone after a reload');
 await t.finish('tegelzet export');
