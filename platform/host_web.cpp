@@ -36,6 +36,8 @@ bool ktp_web_pump();
 // The speaker: hz, or 0 for silence, at the emulated time in whole milliseconds (for the tests).
 void ktp_web_tone(unsigned hz, double nowMs);
 void ktp_web_title(const char* name);
+// Whether the page is out of sight (another tab, a minimised window).
+bool ktp_web_hidden();
 }
 
 namespace {
@@ -259,6 +261,13 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
 
     std::int64_t realUs = RealUs();
     bool waitedForUser = false;
+    if (nowUs - realUs > AheadSlackUs && ktp_web_hidden()) {
+        // A hidden page's timers fire at most once a second, which would stretch every short wait (the
+        // 10 ms pace of an icon write) to a second. Nobody watches it: the program runs ahead, and real
+        // time counts as having kept up.
+        w.startMs -= static_cast<double>(nowUs - realUs) / 1000.0;
+        realUs = nowUs;
+    }
     if (nowUs - realUs > AheadSlackUs) {
         // Ahead of real time: the page has the time until then, the picture shown as it comes due.
         while ((realUs = RealUs()) < nowUs) {

@@ -397,6 +397,10 @@ mergeInto(LibraryManager.library, {
     KtpWeb.applyTone();
   },
 
+  ktp_web_hidden: function() {
+    return typeof document !== 'undefined' && document.hidden ? 1 : 0;
+  },
+
   ktp_web_title: function(name) {
     if (typeof document !== 'undefined') document.title = UTF8ToString(name);
   },
