@@ -302,6 +302,8 @@ void HostExit(int code) {
     DosShutdown();
     std::fflush(stdout);
     std::fflush(stderr);
+    // The page keeps what the monitor showed at the end: black after EXIT, the screen at a failure.
+    Present(RealUs());
     // The page hears of it (Module.onExit) and offers a fresh start; this instance is done.
     emscripten_force_exit(code);
 }

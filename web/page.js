@@ -37,6 +37,7 @@
     errors = [];
     document.getElementById('ended').hidden = true;
     document.getElementById('choice').hidden = true;
+    document.getElementById('panel').hidden = false;
     document.title = Programs[name];
     var options = {
       canvas: canvas,
