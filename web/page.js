@@ -11,6 +11,7 @@
   var current = null;  // the running module
   var program = null;  // its name, lower case
   var errors = [];
+  var lastModule = null;  // the module that ended, whose files the panel still shows
 
   // ---- the picture: the largest whole scale that fits, crisp ----
 
@@ -47,13 +48,16 @@
         errors.push(text);
         console.warn(text);
       },
-      onExit: ended,
     };
+    // The module object is the options themselves; the end may come before the start has resolved.
+    options.onExit = function(code) { ended(options, code); };
+    lastModule = null;
     if (window.ktpTestHooks) {
       window.ktpTestHooks.reset();
       options.ktpTestHooks = window.ktpTestHooks;
     }
     createKtp(options).then(function(module) {
+      if (lastModule === module) return;  // already over
       current = module;
       if (module.ktpStorageNote) note(module.ktpStorageNote);
       module.ktpStored.catch(function(e) {
@@ -65,8 +69,7 @@
     canvas.focus();
   }
 
-  function ended(code) {
-    var module = current;
+  function ended(module, code) {
     current = null;
     if (window.ktpTestHooks) window.ktpTestHooks.exited(code);
     document.getElementById('ended-text').textContent =
@@ -81,7 +84,6 @@
     lastModule = module;
     refreshFiles(true);
   }
-  var lastModule = null;
 
   document.getElementById('again').addEventListener('click', function() { start(program); });
   document.querySelectorAll('#choice button').forEach(function(button) {
@@ -189,8 +191,15 @@
       link.download = file.name;
       link.href = '#';
       // The bytes as they are at the click, not as they were when the list was drawn.
-      link.addEventListener('click', function() {
-        var data = fs.readFile(file.path);
+      link.addEventListener('click', function(e) {
+        var data;
+        try {
+          data = fs.readFile(file.path);
+        } catch (err) {
+          e.preventDefault();
+          note(file.name + ' is no longer there.');
+          return refreshFiles(true);
+        }
         var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
         link.href = url;
         setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
