@@ -218,7 +218,13 @@ export async function play(s, script, shots, masks = {}) {
       await page.mouse.up({button: Buttons[rest[0]]});
       break;
     case 'type':
-      await page.keyboard.type(rest.join(' '));
+      // One key a character, as a keyboard whose layout has it types it (Playwright's own typing sends
+      // characters beyond its US layout as text without keys).
+      s.cdp = s.cdp || await s.context.newCDPSession(page);
+      for (const key of rest.join(' ')) {
+        await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, unmodifiedText: key});
+        await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+      }
       break;
     case 'key':
       await page.keyboard.press(KeyNames[rest[0]] || rest[0].toUpperCase());

@@ -1,13 +1,15 @@
 // TEGELZET in the page on its first start: C:\ holds the bundled samples, CHDIR to a drive that does not
-// exist sounds the refusal tone, VIEW shows the samples as tiles, the right button goes back to the menu
-// and EXIT ends the program with exit code 0; at every moment shot the canvas equals the replay tool's
-// screen of the same script on a directory of the same files.
+// exist (typed with a letter of code page 437 beyond ASCII) sounds the refusal tone, VIEW shows the
+// samples as tiles, the right button goes back to the menu and EXIT ends the program with exit code 0;
+// at every moment shot the canvas equals the replay tool's screen of the same script on a directory of
+// the same files.
 import * as t from './support.mjs';
 
 let sound = null;
 const script = [
   ['wait', 1000], ['screen', 'menu'],
-  ['move', 135, 170], ['click', 'left', 50], ['wait', 1000], ['type', 'Q:'], ['key', 'enter'], ['wait', 8000],
+  ['move', 135, 170], ['click', 'left', 50], ['wait', 1000],
+  ['type', 'Q:é'], ['wait', 1200], ['screen', 'typed'], ['key', 'enter'], ['wait', 8000],
   ['call', async () => { sound = await s.page.evaluate(() => window.ktpTest.sound()); }], ['screen', 'refused'],
   ['key', 'enter'], ['wait', 1000],
   ['move', 135, 135], ['click', 'left', 50], ['wait', 3000], ['screen', 'gallery'],
