@@ -29,7 +29,8 @@ for (let i = 0; i < 5; i++) {
   loads.push(await page.evaluate(() => performance.getEntriesByName('ktp-first-frame')[0].startTime));
 }
 loads.sort((a, b) => a - b);
-console.log(`load to first frame: median ${loads[2].toFixed(0)} ms (${loads.map(v => v.toFixed(0)).join(', ')})`);
+console.log(`load to first frame: median ${loads[2].toFixed(0)} ms ` +
+            `(${loads.map(v => v.toFixed(0)).join(', ')})`);
 
 // Idle at the menu: the browser's processes, all of them, from /proc.
 const cpuSeconds = () => {
@@ -58,14 +59,17 @@ await page.goto(`${s.url}?program=tegelzet`);
 await page.mouse.move(700, 600);
 const [menu, elapsed] = await idleShare();
 console.log(`idle tab at the menu: ${menu.toFixed(2)}% of one core over ${elapsed.toFixed(1)} s, ` +
-            `${(menu - blank).toFixed(2)}% above an empty page's ${blank.toFixed(2)}% (all of the browser's processes)`);
+            `${(menu - blank).toFixed(2)}% above an empty page's ${blank.toFixed(2)}% ` +
+            '(all of the browser\'s processes)');
 
 // The EXIT dissolve: from the release of the click on EXIT to the end of the program.
 const box = await page.locator('#canvas').boundingBox();
 const at = (x, y) => [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
 await page.evaluate(() => {
   window.benchRelease = 0;
-  document.getElementById('canvas').addEventListener('pointerup', () => { window.benchRelease = performance.now(); });
+  document.getElementById('canvas').addEventListener('pointerup', () => {
+    window.benchRelease = performance.now();
+  });
   new MutationObserver(() => { if (!window.benchEnded) window.benchEnded = performance.now(); })
       .observe(document.getElementById('ended'), {attributes: true});
 });

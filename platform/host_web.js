@@ -188,7 +188,8 @@ mergeInto(LibraryManager.library, {
         done();
       }).catch(function(e) {
         KtpWeb.db = null;
-        Module['ktpStorageNote'] = 'The browser refused its storage (' + e + '): files last until the page is closed.';
+        Module['ktpStorageNote'] =
+            'The browser refused its storage (' + e + '): files last until the page is closed.';
         done();
       });
     },

@@ -244,7 +244,9 @@
     if (!fs) return note('Start a program first.');
     var notes = [];
     var chain = Promise.resolve();
-    Array.prototype.forEach.call(list, function(file) { chain = chain.then(function() { return addOne(file); }); });
+    Array.prototype.forEach.call(list, function(file) {
+      chain = chain.then(function() { return addOne(file); });
+    });
     function addOne(file) {
       if (!/\.(ktp|ico)$/i.test(file.name)) {
         notes.push(file.name + ': only .ktp and .ico files are added.');

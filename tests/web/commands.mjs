@@ -11,7 +11,8 @@ const tegelzet = [
   ['wait', 1000], ['move', 200, 170], ['click', 'left', 50], ['wait', 1000], ['screen', 'info'],
   ['move', 300, 300], ['click', 'right', 50], ['wait', 500], ['screen', 'menu'],
   ['move', 135, 205], ['click', 'left', 50], ['wait', 1000], ['screen', 'moving'],
-  ['move', 639, 479], ['wait', 200], ['screen', 'moving_far'], ['click', 'left', 50], ['wait', 1000], ['screen', 'moved'],
+  ['move', 639, 479], ['wait', 200], ['screen', 'moving_far'],
+  ['click', 'left', 50], ['wait', 1000], ['screen', 'moved'],
 ];
 await t.open(s, 'tegelzet');
 const replayT = t.replay('tegelzet', tegelzet, files);

@@ -20,8 +20,10 @@ t.check(look.cursor === 'none', 'the page\'s own cursor shows over the picture')
 
 await page.locator('#choice button[data-program="rastrum"]').click();
 await page.waitForFunction(() => document.title === 'RASTRUM');
-t.check(new URL(page.url()).searchParams.get('program') === 'rastrum', 'the address does not name the chosen program');
-t.check(await page.evaluate(() => document.activeElement.id) === 'canvas', 'the canvas does not have the keyboard focus');
+t.check(new URL(page.url()).searchParams.get('program') === 'rastrum',
+        'the address does not name the chosen program');
+t.check(await page.evaluate(() => document.activeElement.id) === 'canvas',
+        'the canvas does not have the keyboard focus');
 const prevented = await page.evaluate(() => {
   const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});
   return !document.getElementById('canvas').dispatchEvent(e);
@@ -31,8 +33,11 @@ t.check(prevented, 'the right button opens the browser\'s menu over the canvas')
 // A tap on VIEW: the gallery, as after a click of the mouse there.
 const touch = await t.freshContext(s, undefined, {hasTouch: true});
 await t.open(touch, 'tegelzet');
-const script = [['wait', 1000], ['move', 135, 135], ['click', 'left', 50], ['wait', 3000], ['screen', 'gallery'],
-                ['move', 300, 300], ['click', 'right', 50], ['wait', 1000], ['move', 200, 205], ['click', 'left', 50], ['wait', 8000]];
+const script = [
+  ['wait', 1000], ['move', 135, 135], ['click', 'left', 50], ['wait', 3000], ['screen', 'gallery'],
+  ['move', 300, 300], ['click', 'right', 50], ['wait', 1000], ['move', 200, 205], ['click', 'left', 50],
+  ['wait', 8000],
+];
 const replay = t.replay('tegelzet', script, t.sampleFiles());
 await touch.page.evaluate(names => window.ktpTest.reorder(names), t.directoryOrder(replay.run));
 await touch.page.evaluate(() => window.ktpTest.runTo(1000));

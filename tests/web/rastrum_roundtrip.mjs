@@ -18,7 +18,8 @@ await s.page.setInputFiles('#add', upload);
 await t.awaitNote(s, /DIAG\.ICO added/);
 
 const script = [
-  ['wait', 300], ['screen', 'prompt'], ['move', 320, 240], ['press', 'left'], ['wait', 500], ['release', 'left'], ['wait', 100],
+  ['wait', 300], ['screen', 'prompt'],
+  ['move', 320, 240], ['press', 'left'], ['wait', 500], ['release', 'left'], ['wait', 100],
   ['screen', 'title'],
   ['move', 525, 315], ['click', 'left', 50], ['wait', 1000], ['screen', 'menu'],
   ['move', 135, 135], ['click', 'left', 50], ['wait', 1500], ['screen', 'name_box'],
@@ -36,8 +37,10 @@ t.check(exited === 0, `the page's program ended with ${exited}, expected exit co
 
 const image = await t.download(s, 'DIAG.ktp');
 const written = fs.readFileSync(path.join(replay.run, 'DIAG.ktp'));
-t.check(image.bytes.equals(written), 'the downloaded image file differs from the one RASTRUM writes under replay');
+t.check(image.bytes.equals(written),
+        'the downloaded image file differs from the one RASTRUM writes under replay');
 // The two trailing bytes are the program's own, not the picture's.
-t.check(image.bytes.length === 518 && image.bytes.subarray(0, 516).equals(t.ktpicoConvert('to-ktp', 'DIAG.ICO', icon).subarray(0, 516)),
+const batch = t.ktpicoConvert('to-ktp', 'DIAG.ICO', icon);
+t.check(image.bytes.length === 518 && image.bytes.subarray(0, 516).equals(batch.subarray(0, 516)),
         'the downloaded image file does not hold the picture ktpico makes of the icon');
 await t.finish('rastrum round trip');

@@ -24,7 +24,8 @@ await s.page.locator('#files button[aria-label="Delete HART.ICO"]').click();
 await t.awaitNote(s, /HART\.ICO deleted/);
 await t.open(s, 'rastrum');
 const after = await listing(s);
-t.check(after.includes('DIAG.KTP') && after.includes('DIAG.ICO'), 'the added files are gone after a reload: ' + after);
+t.check(after.includes('DIAG.KTP') && after.includes('DIAG.ICO'),
+        'the added files are gone after a reload: ' + after);
 t.check(!after.includes('HART.ICO'), 'a deleted sample came back after a reload');
 t.check(after.includes('HART.KTP'), 'a sample that was not deleted is gone after a reload');
 
@@ -48,9 +49,12 @@ const script = [
   ['move', 200, 135], ['click', 'left', 50], ['wait', 3000],
 ];
 const exited = await t.play(full, script, t.work);
-t.check(exited === 101, `SAVE into a full storage ended the program with ${exited}, expected run-time error 101`);
+t.check(exited === 101,
+        `SAVE into a full storage ended the program with ${exited}, expected run-time error 101`);
 const errors = await full.page.evaluate(() => window.ktpTest.errors());
 t.check(errors[0] === 'Runtime error 101', 'the page shows no "Runtime error 101": ' + errors.join(' | '));
-t.check(/exit code 101\.$/.test(await full.page.locator('#ended-text').textContent()), 'the page does not say exit code 101');
-t.check((await t.download(full, 'HART.KTP')).bytes.equals(sample), 'HART.KTP is not intact after the refused write');
+t.check(/exit code 101\.$/.test(await full.page.locator('#ended-text').textContent()),
+        'the page does not say exit code 101');
+t.check((await t.download(full, 'HART.KTP')).bytes.equals(sample),
+        'HART.KTP is not intact after the refused write');
 await t.finish('storage');

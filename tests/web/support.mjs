@@ -123,7 +123,8 @@ export async function session() {
 // Another visitor of the same page, with storage of its own; quotaBytes, when given, is the most its
 // storage may hold.
 export async function freshContext(s, quotaBytes, options = {}) {
-  const context = await s.browser.newContext({acceptDownloads: true, viewport: {width: 1600, height: 1100}, ...options});
+  const context = await s.browser.newContext(
+      {acceptDownloads: true, viewport: {width: 1600, height: 1100}, ...options});
   const page = await context.newPage();
   page.on('pageerror', e => fail('page error: ' + e.message + '\n' + e.stack));
   if (process.env.KTP_WEB_DEBUG) page.on('console', m => console.log('page: ' + m.text()));
@@ -151,7 +152,8 @@ export async function open(s, program) {
 // A `call` runs a step of the test at that emulated time on the page alone (a file dropped, say).
 export function scriptText(script, shotsDir) {
   return script.filter(([command]) => command !== 'call').map(([command, ...rest]) =>
-    command === 'screen' ? `screen ${path.join(shotsDir, rest[0] + '.png')}` : [command, ...rest].join(' ')).join('\n') + '\n';
+    command === 'screen' ? `screen ${path.join(shotsDir, rest[0] + '.png')}` : [command, ...rest].join(' '))
+      .join('\n') + '\n';
 }
 
 // Runs the replay tool in a directory holding files (name -> bytes); returns its exit status, its
@@ -185,7 +187,8 @@ export async function pointOf(s, x, y) {
 export async function play(s, script, shots, masks = {}) {
   const page = s.page;
   const box = await page.locator('#canvas').boundingBox();
-  const at = (x, y) => [box.x + (Number(x) + 0.5) * box.width / 640, box.y + (Number(y) + 0.5) * box.height / 480];
+  const at = (x, y) =>
+      [box.x + (Number(x) + 0.5) * box.width / 640, box.y + (Number(y) + 0.5) * box.height / 480];
   let t = 0;
   let exited = null;
   const runTo = async ms => {
@@ -303,7 +306,8 @@ function compareScreen(base64, pngFile, name, masks) {
   if (!check(fs.existsSync(pngFile), `replay wrote no shot ${name}`)) return;
   const shot = readIndexedPng(pngFile);
   const rgba = Buffer.from(base64, 'base64');
-  if (!check(rgba.length === shot.width * shot.height * 4, `${name}: the canvas is not ${shot.width} x ${shot.height}`))
+  if (!check(rgba.length === shot.width * shot.height * 4,
+             `${name}: the canvas is not ${shot.width} x ${shot.height}`))
     return;
   const masked = (x, y) => masks.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2);
   const wrong = [];
@@ -312,7 +316,8 @@ function compareScreen(base64, pngFile, name, masks) {
       if (masked(x, y)) continue;
       const i = y * shot.width + x;
       const want = shot.palette[shot.indices[i]];
-      if (rgba[i * 4] !== want[0] || rgba[i * 4 + 1] !== want[1] || rgba[i * 4 + 2] !== want[2]) wrong.push([x, y]);
+      if (rgba[i * 4] !== want[0] || rgba[i * 4 + 1] !== want[1] || rgba[i * 4 + 2] !== want[2])
+        wrong.push([x, y]);
     }
   if (wrong.length) {
     const hex = i => Array.from(rgba.subarray(i * 4, i * 4 + 3), v => v.toString(16).padStart(2, '0')).join('');

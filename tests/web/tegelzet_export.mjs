@@ -41,5 +41,6 @@ t.check(icon.bytes.equals(t.ktpicoConvert('to-ico', 'DIAG.KTP', picture)),
         `the downloaded icon (${icon.bytes.length} bytes) differs from ktpico to-ico of the picture`);
 // What SAVE wrote is kept for the next visit.
 await t.open(s, 'tegelzet');
-t.check((await t.download(s, 'DIAG.ico')).bytes.equals(icon.bytes), 'the icon SAVE wrote is gone after a reload');
+t.check((await t.download(s, 'DIAG.ico')).bytes.equals(icon.bytes),
+        'the icon SAVE wrote is gone after a reload');
 await t.finish('tegelzet export');

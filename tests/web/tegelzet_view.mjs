@@ -29,11 +29,14 @@ await s.page.evaluate(names => window.ktpTest.reorder(names), t.directoryOrder(r
 const exited = await t.play(s, script, replay.shots);
 t.check(/ exit 0$/m.test(replay.stdout), 'replay: EXIT did not end the program: ' + replay.stdout);
 // The refusal of drive Q:: the same tones at the same emulated times as under replay, a square wave.
-const replayTones = [...replay.stdout.matchAll(/^(\d+) (tone (\d+)|silence)$/gm)].map(m => [Number(m[1]), Number(m[3] || 0)]);
-t.check(replayTones.length === 2 && replayTones[0][1] === 500, 'replay: no refusal tone for Q: ' + replay.stdout);
+const replayTones = [...replay.stdout.matchAll(/^(\d+) (tone (\d+)|silence)$/gm)]
+                        .map(m => [Number(m[1]), Number(m[3] || 0)]);
+t.check(replayTones.length === 2 && replayTones[0][1] === 500,
+        'replay: no refusal tone for Q: ' + replay.stdout);
 t.check(JSON.stringify(sound.tones) === JSON.stringify(replayTones),
         `the page sounded ${JSON.stringify(sound.tones)}, replay ${JSON.stringify(replayTones)}`);
-t.check(sound.type === 'square' && sound.state !== 'none', `the speaker is no square wave: ${JSON.stringify(sound)}`);
+t.check(sound.type === 'square' && sound.state !== 'none',
+        `the speaker is no square wave: ${JSON.stringify(sound)}`);
 t.check(exited === 0, `the page's program ended with ${exited}, expected exit code 0 after EXIT`);
 t.check(await s.page.locator('#ended-text').textContent() === 'TEGELZET has ended with exit code 0.',
         'the page does not say that the program ended');
