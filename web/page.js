@@ -141,6 +141,49 @@
     if (current.ktpInput({kind: 'key', key: e.key, ctrl: e.ctrlKey})) e.preventDefault();
   });
 
+  // ---- a touch screen's keyboard ----
+  // A canvas brings up no on-screen keyboard: the Keyboard button focuses a box whose typing goes to the
+  // program, a character at a time, with its Enter and its Backspace.
+
+  var typing = document.getElementById('typing');
+  var touchKeys = document.getElementById('touch-keys');
+  function showTouchKeys() { touchKeys.hidden = false; }
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
+  canvas.addEventListener('pointerdown', function(e) { if (e.pointerType === 'touch') showTouchKeys(); });
+  document.getElementById('keyboard').addEventListener('click', function() { typing.focus(); });
+
+  function typeText(text) {
+    for (var i = 0; i < text.length; ) {
+      var character = String.fromCodePoint(text.codePointAt(i));
+      i += character.length;
+      send({kind: 'key', key: character, ctrl: false});
+    }
+  }
+  typing.addEventListener('input', function(e) {
+    // A word being composed is sent once it is complete.
+    if (e.isComposing) return;
+    typeText(typing.value);
+    typing.value = '';
+  });
+  typing.addEventListener('compositionend', function() {
+    typeText(typing.value);
+    typing.value = '';
+  });
+  typing.addEventListener('beforeinput', function(e) {
+    if (e.inputType === 'deleteContentBackward' && typing.value === '') send({kind: 'key', key: 'Backspace'});
+    if (e.inputType === 'insertLineBreak') {
+      send({kind: 'key', key: 'Enter'});
+      e.preventDefault();
+    }
+  });
+  typing.addEventListener('keydown', function(e) {
+    if (!current || e.isComposing) return;
+    if (e.key === 'Enter' || e.key === 'Backspace' || e.key === 'Escape') {
+      send({kind: 'key', key: e.key, ctrl: false});
+      e.preventDefault();
+    }
+  });
+
   // ---- the file panel ----
 
   function note(text) {

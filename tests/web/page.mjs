@@ -1,6 +1,6 @@
 // The page itself: the choice of program, a canvas of the screen's own 640 x 480 pixels shown at a whole
 // scale with crisp pixels, no browser menu on the right button, a tap on a touch screen as a left click,
-// and a fresh start after the program's end.
+// a fresh start after the program's end, and a touch screen's keyboard.
 import * as t from './support.mjs';
 
 const s = await t.session();
@@ -51,4 +51,23 @@ await touch.page.locator('#again').click();
 await touch.page.waitForFunction(() => window.ktpTest.held());
 await touch.page.evaluate(names => window.ktpTest.reorder(names), t.directoryOrder(replay.run));
 t.check(await t.play(touch, script, replay.shots) === 0, 'the program started again did not run as at first');
+
+// On a touch screen the Keyboard button brings up a keyboard whose typing reaches the program: CHDIR to
+// a drive that does not exist sounds the refusal tone at the times it sounds under replay.
+const keys = [['wait', 1000], ['move', 135, 170], ['click', 'left', 50], ['wait', 1000]];
+const rest = [['wait', 8000], ['screen', 'refused']];
+const replayKeys = t.replay('tegelzet', [...keys, ['type', 'Q:'], ['key', 'enter'], ...rest], t.sampleFiles());
+await touch.page.reload();
+await touch.page.waitForFunction(() => window.ktpTest && window.ktpTest.held());
+t.check(await touch.page.locator('#keyboard').isVisible(), 'no Keyboard button on a touch screen');
+await t.play(touch, [...keys, ['call', async () => {
+  await touch.page.locator('#keyboard').click();
+  await touch.page.keyboard.insertText('Q:');
+  await touch.page.keyboard.press('Enter');
+}], ...rest], replayKeys.shots);
+const tones = (await touch.page.evaluate(() => window.ktpTest.sound())).tones;
+const replayTones = [...replayKeys.stdout.matchAll(/^(\d+) (tone (\d+)|silence)$/gm)]
+                        .map(m => [Number(m[1]), Number(m[3] || 0)]);
+t.check(replayTones.length === 2 && JSON.stringify(tones) === JSON.stringify(replayTones),
+        `the touch keyboard's typing sounded ${JSON.stringify(tones)}, replay ${JSON.stringify(replayTones)}`);
 await t.finish('page');
