@@ -67,14 +67,13 @@ mergeInto(LibraryManager.library, {
       var buttonSeen = false;
       while (KtpWeb.queue.length) {
         var e = KtpWeb.queue[0];
-        if (e.kind === 'button') {
+        if (e.kind === 'button' || e.kind === 'release-all') {
           if (buttonSeen) break;
           buttonSeen = true;
-          _WebHostButton(e.button, e.down ? 1 : 0);
+          if (e.kind === 'button') _WebHostButton(e.button, e.down ? 1 : 0);
+          else _WebHostReleaseAll();
         } else if (e.kind === 'move') {
           _WebHostPointer(e.x, e.y);
-        } else if (e.kind === 'release-all') {
-          _WebHostReleaseAll();
         }
         KtpWeb.queue.shift();
       }
