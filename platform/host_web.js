@@ -3,7 +3,7 @@
 // The page (web/page.js) feeds input in through Module.ktpInput and hears of the end through onExit.
 
 mergeInto(LibraryManager.library, {
-  $KtpWeb__deps: ['$FS', '$MEMFS', 'malloc', 'free'],
+  $KtpWeb__deps: ['$FS', '$MEMFS', '$PATH', 'malloc', 'free'],
   $KtpWeb__postset: 'KtpWeb.install();',
   $KtpWeb: {
     queue: [],
@@ -201,6 +201,8 @@ mergeInto(LibraryManager.library, {
         order.sort(function(a, b) { return l.paths[a] < l.paths[b] ? -1 : 1; });
         order.forEach(function(i) {
           var p = l.paths[i], e = l.entries[i];
+          // A hidden name is a write the page was closed in the middle of: never a file of the user's.
+          if (PATH.basename(p).charAt(0) === '.') return;
           try {
             if (e.dir) FS.mkdirTree(p);
             else FS.writeFile(p, e.data);
@@ -221,13 +223,14 @@ mergeInto(LibraryManager.library, {
       } catch (err) {
         // A page built without samples starts with an empty drive.
       }
+      // What the store holds; whatever of it the tree lacks goes at the next sync.
       KtpWeb.synced = {};
       if (l) {
-        l.paths.forEach(function(p, i) {
+        l.paths.forEach(function(p) {
           try {
-            var node = FS.lookupPath(p).node;
-            KtpWeb.synced[p] = KtpWeb.stamp(node);
+            KtpWeb.synced[p] = KtpWeb.stamp(FS.lookupPath(p).node);
           } catch (err) {
+            KtpWeb.synced[p] = {node: null};
           }
         });
       }

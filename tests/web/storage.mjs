@@ -1,5 +1,5 @@
 // Drive C: in the browser's storage: what the user adds or deletes is still so at the next visit (the
-// samples come only on the first), and a write that a full storage quota refuses ends the program as a
+// samples come only on the first, and a write broken off by closing the page leaves nothing), and a write that a full storage quota refuses ends the program as a
 // full disk does, with run-time error 101, the earlier file of that name intact.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,12 +22,31 @@ await add(s, 'DIAG.KTP', earlier);
 await add(s, 'DIAG.ICO', icon);
 await s.page.locator('#files button[aria-label="Delete HART.ICO"]').click();
 await t.awaitNote(s, /HART\.ICO deleted/);
+// What a write leaves in the store when the page is closed in its middle: its hidden temporary file.
+const storedPaths = () => s.page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('ktp-drive-c', 1);
+  open.onsuccess = () => {
+    const keys = open.result.transaction('entries').objectStore('entries').getAllKeys();
+    keys.onsuccess = () => { open.result.close(); resolve(keys.result); };
+  };
+  open.onerror = () => reject(open.error);
+}));
+await s.page.evaluate(() => new Promise(resolve => {
+  const open = indexedDB.open('ktp-drive-c', 1);
+  open.onsuccess = () => {
+    const tx = open.result.transaction('entries', 'readwrite');
+    tx.objectStore('entries').put({dir: false, data: new Uint8Array(100)}, '/.ktp-42-7.tmp');
+    tx.oncomplete = () => { open.result.close(); resolve(); };
+  };
+}));
 await t.open(s, 'rastrum');
 const after = await listing(s);
 t.check(after.includes('DIAG.KTP') && after.includes('DIAG.ICO'),
         'the added files are gone after a reload: ' + after);
 t.check(!after.includes('HART.ICO'), 'a deleted sample came back after a reload');
 t.check(after.includes('HART.KTP'), 'a sample that was not deleted is gone after a reload');
+await add(s, 'MORE.KTP', earlier);
+t.check(!(await storedPaths()).includes('/.ktp-42-7.tmp'), 'the store keeps a broken-off write\'s temporary file');
 
 // A visitor whose storage quota is full from the start: the samples are there, but only for as long
 // as the page is open; a file of the user's own is refused with a clear answer; and RASTRUM's SAVE of
