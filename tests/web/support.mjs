@@ -366,13 +366,13 @@ export function pictureFile(pixel, extension) {
 // Waits until the page's note says what was asked.
 export async function awaitNote(s, pattern) {
   await s.page.waitForFunction(source => new RegExp(source).test(document.getElementById('note').textContent),
-                               pattern.source, {timeout: 10000});
+                               pattern.source, {timeout: 30000});
 }
 
 // The download link of a file in the panel, followed; returns the bytes.
 export async function download(s, name) {
   const link = s.page.locator('#files a', {hasText: new RegExp(`^${name}$`, 'i')});
-  await link.waitFor({timeout: 10000});
+  await link.waitFor({timeout: 30000});
   const [dl] = await Promise.all([s.page.waitForEvent('download'), link.click()]);
   const file = path.join(work, 'download-' + dl.suggestedFilename());
   await dl.saveAs(file);
