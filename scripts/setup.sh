@@ -5,13 +5,19 @@
 set -euo pipefail
 # Building and running tegelzet, rastrum and ktpico.
 programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
-# The tests and benchmarks: the test frameworks, a real window under Xvfb worked by xdotool, outside
-# readers of our files, and the desktop's own tools that check an install.
+# The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb worked by
+# xdotool, outside readers of our files, the desktop's own tools that check an install, and the
+# compiler and browser of the page.
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
-        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc)
+        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
+        emscripten chromium)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
-  all) packages=("${programs[@]}" "${checks[@]}") ;;
+  all)
+    packages=("${programs[@]}" "${checks[@]}")
+    # Node and npm for the browser tests, unless a Node of another origin is already there.
+    command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+    ;;
   *) echo "usage: bash scripts/setup.sh [programs]" >&2; exit 2 ;;
 esac
 missing=()
