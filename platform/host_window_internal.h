@@ -1,0 +1,60 @@
+#pragma once
+// What the window host's files share: the one window state and the calls between the picture, the input
+// and the sound. Only the host_window files include this (and so SDL).
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graph.h"
+
+namespace window_host {
+
+inline constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
+
+struct WindowState {
+    std::string name;
+    bool open = false;
+    std::string failure; // why no display could be opened
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio = 0;
+    bool audioPaused = true;
+    std::chrono::steady_clock::time_point start;
+    std::int64_t lastPumpUs = 0;
+    std::int64_t lastPresentUs = -FrameIntervalUs;
+    bool dirty = true; // the window itself needs a frame (exposed, resized, text mode)
+    std::uint64_t shownVideo = 0, shownCursor = 0, handledWarp = 0;
+    bool shownDark = false;
+    std::uint64_t videoAtIdlePoll = ~0ull;
+    std::uint16_t buttons = 0;
+    bool pointerOverPicture = false;
+    int displayFd = -1; // the X11 connection, when the window lives there
+    std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
+};
+
+WindowState& Host();
+std::int64_t RealUs();
+
+// The picture (host_window_picture.cpp).
+bool OpenWindow();
+SDL_Rect PictureInWindow();
+void Present(std::int64_t realUs);
+bool FramePending();
+void PresentIfDue(std::int64_t realUs);
+
+// Input (host_window_input.cpp).
+void PointerAt(int windowX, int windowY);
+void FollowDriverWarp();
+void DrainEvents();
+void WaitForEvents(int timeoutMs);
+
+// Sound (host_window_sound.cpp).
+void OpenAudio();
+void PauseAudioWhenQuiet();
+void CloseAudio();
+
+} // namespace window_host
