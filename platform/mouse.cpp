@@ -40,6 +40,9 @@ struct MouseDriverState {
     int x = ScreenWidth / 2, y = ScreenHeight / 2;
     int minX = 0, maxX = ScreenWidth - 1, minY = 0, maxY = ScreenHeight - 1;
     std::uint16_t buttons = 0;
+    // Pressed since the last reading: a press released before the program read the buttons still
+    // shows at that reading, so a click is never lost however short it is.
+    std::uint16_t unreadPresses = 0;
     int hotX = 0, hotY = 0;
     std::array<std::uint16_t, 16> screenMask = ArrowMask('.');
     std::array<std::uint16_t, 16> cursorMask = ArrowMask('o');
@@ -132,7 +135,8 @@ void MouseDriverInterrupt(MouseDriverRegisters& regs) {
         SetVisibilityCounter(d.counter - 1);
         break;
     case 3:
-        regs.bx = d.buttons;
+        regs.bx = d.buttons | d.unreadPresses;
+        d.unreadPresses = 0;
         regs.cx = static_cast<std::uint16_t>(d.x);
         regs.dx = static_cast<std::uint16_t>(d.y);
         break;
@@ -180,7 +184,9 @@ void MouseDriverMotion(int x, int y) {
 }
 
 void MouseDriverButtons(std::uint16_t buttons) {
-    Driver().buttons = buttons & 7u;
+    MouseDriverState& d = Driver();
+    d.unreadPresses |= buttons & ~d.buttons & 7u;
+    d.buttons = buttons & 7u;
 }
 
 MouseCursorView MouseDriverCursor() {

@@ -129,6 +129,17 @@ TEST_F(MouseDriver, ButtonWordHasOneBitPerButton) {
     }
 }
 
+// A press let go before any reading reads as down once, then as up; a held button is not doubled.
+TEST_F(MouseDriver, APressLetGoBeforeAReadingIsReadOnce) {
+    MouseDriverButtons(1);
+    MouseDriverButtons(0);
+    MouseDriverButtons(2);
+    EXPECT_EQ(Call(3).bx, 3);
+    EXPECT_EQ(Call(3).bx, 2);
+    MouseDriverButtons(0);
+    EXPECT_EQ(Call(3).bx, 0);
+}
+
 TEST_F(MouseDriver, GenerationsTellWhatChanged) {
     struct Step {
         const char* what;
