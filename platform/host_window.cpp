@@ -108,7 +108,6 @@ void WindowHostStart(std::string_view programName) {
     w.open = true;
     w.displayFd = DisplayConnection(w.window);
     MouseDriverInstall(MouseDriverKind::Installed);
-    w.handledWarp = MouseDriverWarpGeneration();
     OpenAudio();
     int x = 0, y = 0;
     SDL_PumpEvents();
@@ -130,7 +129,6 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
         while ((realUs = RealUs()) < nowUs) {
             const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
             WaitForEvents(WaitMs(realUs, ms));
-            FollowDriverWarp();
             PresentIfDue(RealUs());
         }
     } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
@@ -142,7 +140,6 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
         DrainEvents();
     }
     if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
-    FollowDriverWarp();
     realUs = RealUs();
     PresentIfDue(realUs);
     PauseAudioWhenQuiet();

@@ -151,26 +151,10 @@ void PointerAt(int windowX, int windowY) {
         // Over the picture the driver's cursor is the pointer; over the borders the desktop's is.
         SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
     }
+    // The desktop's pointer is never moved nor held: the driver's position follows it, clamped to the
+    // range the program set, and waits at the range's edge while the pointer goes on.
     MouseDriverMotion(static_cast<int>(std::clamp<long long>(x, 0, ScreenWidth - 1)),
                       static_cast<int>(std::clamp<long long>(y, 0, ScreenHeight - 1)));
-}
-
-// The driver moved its cursor itself (set-position, a range that clamped it): the real pointer follows,
-// so the two never part. Only while the pointer is over the picture: the host never drags the pointer
-// back from the rest of the desktop.
-void FollowDriverWarp() {
-    WindowState& w = Host();
-    const std::uint64_t warp = MouseDriverWarpGeneration();
-    if (warp == w.handledWarp) return;
-    w.handledWarp = warp;
-    if (!w.pointerOverPicture || SDL_GetMouseFocus() != w.window) return;
-    const MouseCursorView cursor = MouseDriverCursor();
-    const SDL_Rect picture = PictureInWindow();
-    // The middle of the screen pixel's area, which maps back to that same pixel.
-    const int wx = picture.x + static_cast<int>((2LL * cursor.x + 1) * picture.w / (2 * ScreenWidth));
-    const int wy = picture.y + static_cast<int>((2LL * cursor.y + 1) * picture.h / (2 * ScreenHeight));
-    SDL_WarpMouseInWindow(w.window, wx, wy);
-    DrainEvents();
 }
 
 void DrainEvents() {

@@ -27,7 +27,7 @@ struct WindowState {
     std::int64_t lastPumpUs = 0;
     std::int64_t lastPresentUs = -FrameIntervalUs;
     bool dirty = true; // the window itself needs a frame (exposed, resized, text mode)
-    std::uint64_t shownVideo = 0, shownCursor = 0, handledWarp = 0;
+    std::uint64_t shownVideo = 0, shownCursor = 0;
     bool shownDark = false;
     std::uint64_t videoAtIdlePoll = ~0ull;
     std::uint16_t buttons = 0;
@@ -48,7 +48,6 @@ void PresentIfDue(std::int64_t realUs);
 
 // Input (host_window_input.cpp).
 void PointerAt(int windowX, int windowY);
-void FollowDriverWarp();
 void DrainEvents();
 void WaitForEvents(int timeoutMs);
 

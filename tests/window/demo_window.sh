@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window host in a real window under Xvfb, driven through the hosts' demo program: the picture at a
 # whole scale, the pointer driving the drawn cursor, a click drawing where it points, typed keys, the
-# cursor placed and confined by the program with the real pointer following, refresh off as black,
+# cursor placed and confined by the program while the real pointer stays free, refresh off as black,
 # Alt+Enter kept from the program, and closing the window ending the process with exit code 0.
 # Usage: demo_window.sh BUILD_DIR. Exit 77 (skipped) only when Xvfb, xdotool or import is missing.
 build=${1:?usage: demo_window.sh BUILD_DIR}
@@ -67,16 +67,17 @@ xdotool mouseup 3
 xdotool type --delay 100 "WW"
 check typed "0 462 55FF55" "8 462 55FF55" "16 462 000000"
 
-# The program puts the cursor in the middle: the real pointer goes there too.
+# The program puts the cursor in the middle: the drawn cursor goes there, the real pointer stays.
 point 100 300
 xdotool type "p"
-check_pointer 320 240
+check_pointer 100 300
 check placed "325 251 FFFFFF"
 
-# The program confines the cursor to 100..539 x 100..379: a pointer outside is brought to the edge.
+# The program confines the cursor to 100..539 x 100..379: with the real pointer outside that range the
+# drawn cursor waits at its edge, and the real pointer is not held.
 xdotool type "g"
 point 20 20
-check_pointer 100 100
+check_pointer 20 20
 check confined "105 111 FFFFFF"
 
 # Refresh off shows black; on again the picture is back.

@@ -17,11 +17,11 @@ mapfile -t icon_box < <(grid_probes 591 11 "$work/grid")
 start "$build/rastrum/rastrum" RASTRUM
 # The prompt's green letters, then the same places grey once it is over; one letter at a time flashes.
 await 20 "the prompt" "114 386 00AA00" "232 386 00AA00" || abort "no prompt"
-press 1 320 240 0.5
+click 1 320 240
 await 20 "the end of the prompt" "114 386 555555" "232 386 555555" "420 386 555555" ||
     abort "the click did not end the prompt"
-await_pointer 10 320 310 || abort "the cursor was not placed on the title screen"
-press 1 525 315
+await_cursor 10 320 310 || abort "the cursor was not placed on the title screen"
+click 1 525 315
 # The menu at home: its blue title bar and the light grey face of LOAD.
 await 20 "the menu" "106 108 0000AA" "161 130 AAAAAA" || abort "START"
 choose 135 135

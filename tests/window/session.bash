@@ -14,8 +14,10 @@ work=$(mktemp -d)
 mkdir "$work/run"
 xvfb_pid=
 program_pid=
+wm_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -34,9 +36,12 @@ abort() {
     exit 1
 }
 
-# start PROGRAM TITLE: PROGRAM runs in $work/run, its window found and placed.
-start() {
-    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The screen's size; a script may set it before start.
+screen_size=1400x1000
+
+# start_display: Xvfb, serving clients.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -45,6 +50,33 @@ start() {
     # The program gets one try at the display, so it starts only once a client is served.
     for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     xdotool getdisplaygeometry >/dev/null 2>&1 || abort "Xvfb at $DISPLAY serves no client"
+}
+
+# start_window_manager: a small window manager on the display, once it has taken charge of the windows.
+start_window_manager() {
+    command -v evilwm >/dev/null 2>&1 || { echo "evilwm is not installed: skipped"; exit 77; }
+    $python -c "import Xlib" 2>/dev/null || abort "$python has no Xlib"
+    evilwm >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        $python - <<'PY' && return 0
+import sys
+from Xlib import X, display, error
+d = display.Display()
+taken = error.CatchError(error.BadAccess)
+d.screen().root.change_attributes(event_mask=X.SubstructureRedirectMask, onerror=taken)
+d.sync()
+sys.exit(0 if taken.get_error() else 1)
+PY
+        sleep 0.1
+    done
+    abort "the window manager did not start: $(cat "$work/wm.log")"
+}
+
+# start PROGRAM TITLE: PROGRAM runs in $work/run, its window found and placed; the display is started
+# first unless it runs already.
+start() {
+    [ -n "$xvfb_pid" ] || start_display
     export SDL_AUDIODRIVER=dummy
     # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -74,14 +106,12 @@ start() {
 # point X Y: the pointer over the middle of screen pixel X, Y.
 point() { xdotool mousemove $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
 
-# press BUTTON X Y [SECONDS]: the button held there; the programs poll, so a press shorter than a poll
-# would not be seen, and the pointer is there a moment before the press.
-press() {
+# click BUTTON X Y: xdotool's own click there, press and release at once with no hold, as a touchpad's
+# tap gives it; the pointer is there a moment before.
+click() {
     point "$2" "$3"
     sleep 0.1
-    xdotool mousedown "$1"
-    sleep "${4:-0.15}"
-    xdotool mouseup "$1"
+    xdotool click "$1"
 }
 
 # probe FILE "X Y RRGGBB"...: whether the screen pixels of a root window shot have those colours; the
@@ -122,28 +152,18 @@ await() {
     done
 }
 
-# await_pointer SECONDS X Y: polls until the program has put the real pointer over screen pixel X, Y, so
-# that a move of ours comes after its own.
-await_pointer() {
-    # The variables the location sets stay local.
-    # shellcheck disable=SC2034
-    local end=$((SECONDS + $1)) X Y SCREEN WINDOW
-    while :; do
-        eval "$(xdotool getmouselocation --shell)"
-        [ $(((X - left) / 2)) = "$2" ] && [ $(((Y - top) / 2)) = "$3" ] && return 0
-        if [ $SECONDS -ge $end ]; then
-            echo "FAIL: the pointer is over $(((X - left) / 2)),$(((Y - top) / 2)), expected $2,$3"
-            return 1
-        fi
-        sleep 0.1
-    done
+# await_cursor SECONDS X Y: polls until the drawn mouse cursor stands at screen pixel X, Y, where the
+# program put it (the desktop's pointer stays where it is). Both the driver's arrow and the hand have
+# white at (3, 5) from the position and their black outline at (5, 5).
+await_cursor() {
+    await "$1" "the cursor at $2,$3" "$(($2 + 3)) $(($3 + 5)) FFFFFF" "$(($2 + 5)) $(($3 + 5)) 000000"
 }
 
-# choose X Y: a menu button at its home place, once the menu's pass has put the pointer at its start
+# choose X Y: a menu button at its home place, once the menu's pass has put the cursor at its start
 # place, origin + (165, 165).
 choose() {
-    await_pointer 30 165 165 || abort "the menu did not wait for a choice"
-    press 1 "$1" "$2"
+    await_cursor 30 165 165 || abort "the menu did not wait for a choice"
+    click 1 "$1" "$2"
 }
 
 # await_file SECONDS FILE: polls until FILE exists.

@@ -16,13 +16,13 @@ await 20 "the menu" "120 108 0000AA" || abort "no menu"
 
 choose 135 135
 await 20 "the picture as the first tile" "${tile[@]}" || abort "VIEW"
-press 3 300 300
+click 3 300 300
 await 20 "the menu again" "120 108 0000AA" || abort "the right button did not end VIEW"
 choose 200 135
 # The menu gives way to the pick.
 await 20 "the pick" "120 108 000000" || abort "SAVE"
-await_pointer 10 320 100 || abort "the cursor was not placed for the pick"
-press 1 20 20
+await_cursor 10 320 100 || abort "the cursor was not placed for the pick"
+click 1 20 20
 # The name box: its red frame, black inside.
 await 20 "the name box" "243 363 AA0000" "300 380 000000" || abort "picking the tile"
 xdotool type --delay 150 abc
