@@ -85,9 +85,10 @@ std::int64_t RealUs() {
 
 using namespace window_host;
 
-void WindowHostStart(std::string_view programName) {
+void WindowHostStart(std::string_view programName, const WindowOptions& options) {
     WindowState& w = Host();
     w.name = std::string(programName);
+    w.options = options;
     // Ctrl-C in the terminal stays ours: it ends the program through the host, files cleaned up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graph.h"
+#include "host_window.h"
 
 namespace window_host {
 
@@ -16,6 +17,7 @@ inline constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 
 struct WindowState {
     std::string name;
+    WindowOptions options;
     bool open = false;
     std::string failure; // why no display could be opened
     SDL_Window* window = nullptr;

@@ -59,9 +59,12 @@ bool OpenWindow() {
     WindowState& w = Host();
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, ScreenWidth, ScreenHeight};
-    const int scale = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+    const int fits = std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+    const int scale = w.options.scale > 0 ? w.options.scale : fits;
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (w.options.fullScreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
     w.window = SDL_CreateWindow(w.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                                ScreenWidth * scale, ScreenHeight * scale, flags);
     if (w.window == nullptr) return false;
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer == nullptr) return false;

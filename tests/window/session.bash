@@ -73,28 +73,33 @@ PY
     abort "the window manager did not start: $(cat "$work/wm.log")"
 }
 
-# start PROGRAM TITLE: PROGRAM runs in $work/run, its window found and placed; the display is started
-# first unless it runs already.
+# The directory a program starts in; a script may set it before start.
+start_dir=$work/run
+
+# start PROGRAM TITLE [ARGUMENT]...: PROGRAM runs in $start_dir, its window found and placed; the
+# display is started first unless it runs already.
 start() {
     [ -n "$xvfb_pid" ] || start_display
     export SDL_AUDIODRIVER=dummy
     # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     [ -x "$1" ] || abort "$1 not built"
-    (cd "$work/run" && exec "$1") >"$work/out" 2>"$work/err" &
+    local title=$2 program=$1
+    shift 2
+    (cd "$start_dir" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
     program_pid=$!
     # window stays set for the script (a close request names it); the geometry stays local.
     window=''
     local WIDTH='' HEIGHT='' X='' Y=''
     for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
         if [ -n "$window" ]; then
             eval "$(xdotool getwindowgeometry --shell "$window")"
             [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && break
         fi
         sleep 0.1
     done
-    [ -n "$window" ] || abort "no window named $2"
+    [ -n "$window" ] || abort "no window named $title"
     # 1400 x 1000 holds the picture twice over.
     if [ "$WIDTH" != 1280 ] || [ "$HEIGHT" != 960 ]; then
         abort "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
