@@ -97,9 +97,14 @@ void WindowHostStart(std::string_view programName, const WindowOptions& options)
     ClockReset();
     w.start = std::chrono::steady_clock::now();
 
-    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (started) w.failure = InvisibleDriverFailure();
-    if (!started || !w.failure.empty() || !OpenWindow()) {
+    bool started = false, opened = false;
+    {
+        const QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (started) w.failure = InvisibleDriverFailure();
+        opened = started && w.failure.empty() && OpenWindow();
+    }
+    if (!opened) {
         if (w.failure.empty()) w.failure = SDL_GetError();
         SDL_Quit();
         // Without a display there is no mouse: the program says so itself and ends.
@@ -143,6 +148,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
     realUs = RealUs();
     PresentIfDue(realUs);
+    ExpireTitleNote(realUs);
     PauseAudioWhenQuiet();
     // Emulated time stays the schedule: the few milliseconds a sleep oversleeps are not adopted, or a
     // run of short waits (the 10 ms pace of an icon write) would drift slower and slower. Only time

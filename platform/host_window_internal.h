@@ -2,9 +2,12 @@
 // What the window host's files share: the one window state and the calls between the picture, the input
 // and the sound. Only the host_window files include this (and so SDL).
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct WindowState {
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio = 0;
     bool audioPaused = true;
+    unsigned titleToneHz = 0; // the tone the title shows, where no sound device opened
+    std::string titleNote;    // shown in the title until titleNoteUntilUs
+    std::int64_t titleNoteUntilUs = 0;
     std::chrono::steady_clock::time_point start;
     std::int64_t lastPumpUs = 0;
     std::int64_t lastPresentUs = -FrameIntervalUs;
@@ -41,12 +47,41 @@ struct WindowState {
 WindowState& Host();
 std::int64_t RealUs();
 
+// Libraries SDL loads complain on the standard error stream of things that are no error for the
+// programs (no sound card, no Wayland session); while one of these lives, stderr goes nowhere, so the
+// user's terminal shows only what the program and the host say.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+};
+
 // The picture (host_window_picture.cpp).
 bool OpenWindow();
 SDL_Rect PictureInWindow();
 void Present(std::int64_t realUs);
 bool FramePending();
 void PresentIfDue(std::int64_t realUs);
+// The window's title: the program's name, and the note or the tone of the moment after a dash.
+void ShowTitle();
+// A note in the title for a while (a screenshot's file name).
+void NoteInTitle(const std::string& note, std::int64_t forUs);
+void ExpireTitleNote(std::int64_t realUs);
 
 // Input (host_window_input.cpp).
 void PointerAt(int windowX, int windowY);

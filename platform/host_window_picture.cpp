@@ -116,6 +116,30 @@ bool FramePending() {
            (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
 }
 
+void ShowTitle() {
+    WindowState& w = Host();
+    std::string title = w.name;
+    if (!w.titleNote.empty())
+        title += " - " + w.titleNote;
+    else if (w.titleToneHz != 0)
+        title += " - tone " + std::to_string(w.titleToneHz) + " Hz";
+    SDL_SetWindowTitle(w.window, title.c_str());
+}
+
+void NoteInTitle(const std::string& note, std::int64_t forUs) {
+    WindowState& w = Host();
+    w.titleNote = note;
+    w.titleNoteUntilUs = RealUs() + forUs;
+    ShowTitle();
+}
+
+void ExpireTitleNote(std::int64_t realUs) {
+    WindowState& w = Host();
+    if (w.titleNote.empty() || realUs < w.titleNoteUntilUs) return;
+    w.titleNote.clear();
+    ShowTitle();
+}
+
 // Showing a frame talks to the display, which may read events ahead: they are taken in at once.
 void PresentIfDue(std::int64_t realUs) {
     if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;

@@ -3,9 +3,6 @@
 #include "host.h"
 #include "host_window_internal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,28 +58,6 @@ void FillAudio(void* user, Uint8* stream, int length) {
     t.quiet.store(t.hz == 0 && t.amplitude == 0, std::memory_order_relaxed);
 }
 
-// Sound libraries complain on the standard error stream when a machine has no sound card; for the
-// programs that is no error, so their complaints are kept from the user's terminal.
-struct QuietStderr {
-    int saved = -1;
-    QuietStderr() {
-        std::fflush(stderr);
-        saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, 2);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        dup2(saved, 2);
-        close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-};
-
 } // namespace
 
 void OpenAudio() {
@@ -132,5 +107,10 @@ void HostTone(unsigned hz) {
     if (w.audio != 0 && hz != 0 && w.audioPaused) {
         SDL_PauseAudioDevice(w.audio, 0);
         w.audioPaused = false;
+    }
+    // Where no sound device opened, a tone shows in the title for as long as it sounds.
+    if (w.audio == 0 && w.open && hz != w.titleToneHz) {
+        w.titleToneHz = hz;
+        ShowTitle();
     }
 }

@@ -80,7 +80,7 @@ start_dir=$work/run
 # display is started first unless it runs already.
 start() {
     [ -n "$xvfb_pid" ] || start_display
-    export SDL_AUDIODRIVER=dummy
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
     # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     [ -x "$1" ] || abort "$1 not built"
