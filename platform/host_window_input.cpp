@@ -48,6 +48,7 @@ void KeyDown(const SDL_Keysym& key) {
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) return ToggleFullScreen();
+    if (ctrl && key.sym == SDLK_F5) return TakeScreenshot();
     if (ctrl && key.scancode == SDL_SCANCODE_PAUSE) return KeyboardPushCtrlBreak();
     if (ctrl && key.sym == SDLK_c) return KeyboardPushCtrlC();
     switch (key.sym) {

@@ -88,6 +88,9 @@ void PointerAt(int windowX, int windowY);
 void DrainEvents();
 void WaitForEvents(int timeoutMs);
 
+// Ctrl+F5 (host_window_screenshot.cpp).
+void TakeScreenshot();
+
 // Sound (host_window_sound.cpp).
 void OpenAudio();
 void PauseAudioWhenQuiet();
