@@ -85,9 +85,10 @@ std::int64_t RealUs() {
 
 using namespace window_host;
 
-void WindowHostStart(std::string_view programName, const WindowOptions& options) {
+void WindowHostStart(const WindowProgram& program, const WindowOptions& options) {
     WindowState& w = Host();
-    w.name = std::string(programName);
+    w.name = std::string(program.title);
+    w.icon = program.icon;
     w.options = options;
     // Ctrl-C in the terminal stays ours: it ends the program through the host, files cleaned up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

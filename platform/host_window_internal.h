@@ -20,6 +20,7 @@ inline constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 
 struct WindowState {
     std::string name;
+    std::span<const std::uint8_t> icon;
     WindowOptions options;
     bool open = false;
     std::string failure; // why no display could be opened

@@ -47,6 +47,21 @@ bool SoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+void ShowIcon() {
+    WindowState& w = Host();
+    constexpr int Side = 32;
+    if (w.icon.size() != Side * Side) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    for (int y = 0; y < Side; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < Side; ++x) row[x] = ScreenArgb(w.icon[static_cast<std::size_t>(y * Side + x)]);
+    }
+    SDL_SetWindowIcon(w.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
 
 SDL_Rect PictureInWindow() {
@@ -66,6 +81,7 @@ bool OpenWindow() {
     w.window = SDL_CreateWindow(w.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ScreenWidth * scale, ScreenHeight * scale, flags);
     if (w.window == nullptr) return false;
+    ShowIcon();
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer == nullptr) return false;
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && SoftwareGl(w.renderer)) {

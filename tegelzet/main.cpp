@@ -1,11 +1,14 @@
 #include "platform/host_window.h"
 #include "tegelzet/program.h"
 
+#include "TegelzetIcon.inc"
+
 int main(int argc, char** argv) {
-    const WindowOptions options = WindowCommandLine(
-        {"tegelzet",
-         "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon."},
-        argc, argv);
-    WindowHostStart("TEGELZET", options);
+    const WindowProgram program{
+        "TEGELZET", "tegelzet",
+        "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon.",
+        TegelzetIcon};
+    const WindowOptions options = WindowCommandLine(program, argc, argv);
+    WindowHostStart(program, options);
     tegelzet::Program();
 }

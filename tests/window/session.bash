@@ -224,3 +224,29 @@ grid_probes() {
         y=$((y + 1))
     done <"$3"
 }
+
+# check_icon GRID_FILE: the window's icon (_NET_WM_ICON) is the 32 x 32 grid-text picture in the
+# screen's colours.
+check_icon() {
+    $python - "$window" "$1" "${ega[@]}" <<'PY' || fail "the window's icon"
+import sys
+from Xlib import display
+d = display.Display()
+window = d.create_resource_object("window", int(sys.argv[1]))
+prop = window.get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
+if prop is None:
+    print("  the window has no icon")
+    sys.exit(1)
+data = list(prop.value)
+rows = [l.strip() for l in open(sys.argv[2]) if l.strip() and not l.startswith("#")]
+palette = sys.argv[3:]
+if data[:2] != [32, 32]:
+    print("  the icon is %dx%d, expected 32x32" % tuple(data[:2]))
+    sys.exit(1)
+bad = [(x, y) for y in range(32) for x in range(32)
+       if "%06X" % (data[2 + 32 * y + x] & 0xFFFFFF) != palette[int(rows[y][x], 16)]]
+for x, y in bad[:5]:
+    print("  icon pixel %d,%d is %06X" % (x, y, data[2 + 32 * y + x] & 0xFFFFFF))
+sys.exit(1 if bad else 0)
+PY
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# TEGELZET in a real window, worked as a user works it: VIEW shows the one image file of the directory
+# TEGELZET in a real window with its own icon, worked as a user works it: VIEW shows the one image file of the directory
 # as the first tile, the right button goes back to the menu, SAVE and a click on that tile and a typed
 # name write it as an icon file, and EXIT ends the program with exit code 0.
 # Usage: tegelzet_export.sh BUILD_DIR. Exit 77 (skipped) when Xvfb, xdotool or import is missing.
@@ -11,6 +11,8 @@ cp "$build/samples/HART.KTP" "$work/run/" || abort "no HART.KTP in $build/sample
 mapfile -t tile < <(grid_probes 4 4 "$work/grid")
 
 start "$build/tegelzet/tegelzet" TEGELZET
+# The window shows the program's icon, the picture the desktop's icon theme is drawn from.
+check_icon "$(dirname "$0")/../../desktop/icons/tegelzet.txt"
 # The menu's blue title bar.
 await 20 "the menu" "120 108 0000AA" || abort "no menu"
 
