@@ -25,8 +25,6 @@ struct WindowState {
     bool open = false;
     std::string failure; // why no display could be opened
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio = 0;
     bool audioPaused = true;
     unsigned titleToneHz = 0; // the tone the title shows, where no sound device opened
@@ -42,7 +40,11 @@ struct WindowState {
     std::uint16_t buttons = 0;
     bool pointerOverPicture = false;
     int displayFd = -1; // the X11 connection, when the window lives there
+    // The picture shown and the one about to be; the surface it was drawn into, and that surface's size.
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
+    std::vector<std::uint8_t> next = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
+    SDL_Surface* shownSurface = nullptr;
+    int shownWidth = 0, shownHeight = 0;
 };
 
 WindowState& Host();

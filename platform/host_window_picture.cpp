@@ -1,13 +1,17 @@
-// The window host's picture: the window and its renderer, and what the monitor shows scaled into it at
-// up to 60 frames a second.
+// The window host's picture: what the monitor shows, scaled by the host itself into the window's own
+// surface at up to 60 frames a second. No renderer: a graphics stack (and, without a graphics card, its
+// processor emulation) would cost far more memory and time than drawing a 640 x 480 picture directly.
 #include "host_monitor.h"
 #include "host_palette.h"
 #include "host_window_internal.h"
 #include "mouse.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace window_host {
 namespace {
@@ -27,24 +31,97 @@ SDL_Rect PictureRect(int w, int h) {
     return {(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
 }
 
-// Whether the renderer is OpenGL without a graphics card behind it (Mesa's llvmpipe and the like, as
-// under Xvfb or in a virtual machine).
-bool SoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
-        return false;
-    void* proc = SDL_GL_GetCurrentContext() != nullptr ? SDL_GL_GetProcAddress("glGetString") : nullptr;
-    if (proc == nullptr) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    GetString getString = nullptr;
-    std::memcpy(&getString, &proc, sizeof getString);
-    constexpr unsigned GlRenderer = 0x1F01;
-    const unsigned char* name = getString(GlRenderer);
-    if (name == nullptr) return false;
-    const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (text.find(soft) != std::string_view::npos) return true;
-    return false;
+// A rectangle of screen pixels, both corners included.
+struct ScreenBox {
+    int x1, y1, x2, y2;
+};
+
+// The smallest box that holds every pixel in which the two pictures differ; nothing when they agree.
+std::optional<ScreenBox> ChangedBox(const std::vector<std::uint8_t>& shown,
+                                    const std::vector<std::uint8_t>& next) {
+    ScreenBox box{ScreenWidth, ScreenHeight, -1, -1};
+    for (int y = 0; y < ScreenHeight; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
+        if (std::memcmp(shown.data() + row, next.data() + row, ScreenWidth) == 0) continue;
+        int left = 0, right = ScreenWidth - 1;
+        while (shown[row + left] == next[row + left]) ++left;
+        while (shown[row + right] == next[row + right]) --right;
+        box = {std::min(box.x1, left), std::min(box.y1, y), std::max(box.x2, right), y};
+    }
+    if (box.x2 < 0) return std::nullopt;
+    return box;
+}
+
+// The first output pixel of screen pixel i when n screen pixels are shown as `span` output pixels:
+// output pixel o shows screen pixel floor(o * n / span), growing or shrinking alike.
+int OutputStart(int i, int n, int span) {
+    return static_cast<int>((static_cast<long long>(i) * span + n - 1) / n);
+}
+
+// A window surface of other than 32 bits a pixel (rare today): the whole picture through SDL's own
+// scaling blit.
+void DrawThroughBlit(SDL_Surface* surface, const SDL_Rect& picture) {
+    WindowState& w = Host();
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (screen == nullptr) return;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) + y * screen->pitch);
+        for (int x = 0; x < ScreenWidth; ++x)
+            row[x] = ScreenArgb(w.next[static_cast<std::size_t>(y) * ScreenWidth + x]);
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect target = picture;
+    SDL_BlitScaled(screen, nullptr, surface, &target);
+    SDL_FreeSurface(screen);
+    SDL_UpdateWindowSurface(w.window);
+}
+
+// Draws the box of the picture (w.next) into a 32-bit window surface and shows that part; whole also
+// blacks the borders around the picture and shows everything.
+void DrawIntoSurface(SDL_Surface* surface, const ScreenBox& box, bool whole) {
+    WindowState& w = Host();
+    const SDL_Rect picture = PictureRect(surface->w, surface->h);
+    if (surface->format->BytesPerPixel != 4) return DrawThroughBlit(surface, picture);
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] =
+            SDL_MapRGB(surface->format, ScreenPalette[i][0], ScreenPalette[i][1], ScreenPalette[i][2]);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const int ox1 = OutputStart(box.x1, ScreenWidth, picture.w);
+    const int ox2 = OutputStart(box.x2 + 1, ScreenWidth, picture.w);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto rowAt = [&](int oy) {
+        return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(picture.y + oy) *
+                                                             surface->pitch) +
+               picture.x;
+    };
+    for (int y = box.y1; y <= box.y2; ++y) {
+        const int oy1 = OutputStart(y, ScreenHeight, picture.h);
+        const int oy2 = OutputStart(y + 1, ScreenHeight, picture.h);
+        if (oy1 >= oy2) continue; // shrunk away
+        std::uint32_t* out = rowAt(oy1);
+        const std::uint8_t* source = w.next.data() + static_cast<std::size_t>(y) * ScreenWidth;
+        for (int x = box.x1; x <= box.x2; ++x) {
+            const std::uint32_t colour = colours[source[x] & 15];
+            const int end = OutputStart(x + 1, ScreenWidth, picture.w);
+            for (int o = OutputStart(x, ScreenWidth, picture.w); o < end; ++o) out[o] = colour;
+        }
+        for (int oy = oy1 + 1; oy < oy2; ++oy)
+            std::memcpy(rowAt(oy) + ox1, out + ox1,
+                        static_cast<std::size_t>(ox2 - ox1) * sizeof(std::uint32_t));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) {
+        SDL_UpdateWindowSurface(w.window);
+        return;
+    }
+    const int oy1 = OutputStart(box.y1, ScreenHeight, picture.h);
+    const int oy2 = OutputStart(box.y2 + 1, ScreenHeight, picture.h);
+    const SDL_Rect part{picture.x + ox1, picture.y + oy1, ox2 - ox1, oy2 - oy1};
+    if (part.w > 0 && part.h > 0) SDL_UpdateWindowSurfaceRects(w.window, &part, 1);
 }
 
 void ShowIcon() {
@@ -82,41 +159,26 @@ bool OpenWindow() {
                                 ScreenWidth * scale, ScreenHeight * scale, flags);
     if (w.window == nullptr) return false;
     ShowIcon();
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (w.renderer == nullptr) return false;
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && SoftwareGl(w.renderer)) {
-        // OpenGL emulated on the processor costs far more per frame than SDL's own software path
-        // drawing straight into the window's shared memory image.
-        SDL_DestroyRenderer(w.renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-        if (w.renderer == nullptr) return false;
-    }
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  ScreenWidth, ScreenHeight);
-    return w.texture != nullptr;
+    // The window's surface drawn by the processor, not a texture behind a graphics stack.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(w.window) != nullptr;
 }
 
 void Present(std::int64_t realUs) {
     WindowState& w = Host();
-    MonitorPicture(w.frame);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-            const std::uint8_t* source = w.frame.data() + static_cast<std::size_t>(y) * ScreenWidth;
-            for (int x = 0; x < ScreenWidth; ++x) row[x] = ScreenArgb(source[x]);
-        }
-        SDL_UnlockTexture(w.texture);
+    MonitorPicture(w.next);
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface != nullptr) {
+        const bool whole =
+            w.dirty || surface != w.shownSurface || surface->w != w.shownWidth || surface->h != w.shownHeight;
+        const std::optional<ScreenBox> changed =
+            whole ? ScreenBox{0, 0, ScreenWidth - 1, ScreenHeight - 1} : ChangedBox(w.frame, w.next);
+        if (changed) DrawIntoSurface(surface, *changed, whole);
+        w.shownSurface = surface;
+        w.shownWidth = surface->w;
+        w.shownHeight = surface->h;
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-    const SDL_Rect target = PictureRect(ow, oh);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
-    SDL_RenderPresent(w.renderer);
+    std::swap(w.frame, w.next);
 
     w.lastPresentUs = realUs;
     w.dirty = false;
