@@ -7,22 +7,10 @@ set -u
 build=${1:?usage: window_start.sh BUILD_DIR [tegelzet|rastrum]}
 name=${2:-tegelzet}
 program=$(realpath "$build/$name/$name")
-command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed"; exit 77; }
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "python3-xlib is not installed"; exit 77; }
 [ -x "$program" ] || { echo "$program not built"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
+source "$(dirname "$0")/xvfb_display.bash"
 export SDL_AUDIODRIVER=dummy
 
 cd "$work" && /usr/bin/python3 - "$program" <<'PY'
