@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# RASTRUM in a real window with its own icon, started from elsewhere with its directory on the command line, worked as a
-# user works it: a click ends the prompt, START, LOAD of a typed icon name draws the icon in IconBox,
-# SAVE writes it as an image file holding the same picture as the batch converter makes of the icon,
-# and EXIT ends the program with exit code 0.
+# RASTRUM in a real window with its own icon, started from elsewhere with its directory on the command
+# line, worked as a user works it: a click ends the prompt, START, LOAD of a typed icon name draws the
+# icon in IconBox, SAVE writes it as an image file holding the same picture as the batch converter makes
+# of the icon, and EXIT ends the program with exit code 0.
 # Usage: rastrum_roundtrip.sh BUILD_DIR. Exit 77 (skipped) when Xvfb, xdotool or import is missing.
 build=${1:?usage: rastrum_roundtrip.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"

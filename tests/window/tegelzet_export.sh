@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# TEGELZET in a real window with its own icon, worked as a user works it: VIEW shows the one image file of the directory
-# as the first tile, the right button goes back to the menu, SAVE and a click on that tile and a typed
-# name write it as an icon file, and EXIT ends the program with exit code 0.
+# TEGELZET in a real window with its own icon, worked as a user works it: VIEW shows the one image file of
+# the directory as the first tile, the right button goes back to the menu, SAVE and a click on that tile
+# and a typed name write it as an icon file, and EXIT ends the program with exit code 0.
 # Usage: tegelzet_export.sh BUILD_DIR. Exit 77 (skipped) when Xvfb, xdotool or import is missing.
 build=${1:?usage: tegelzet_export.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
