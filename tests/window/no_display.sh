@@ -11,6 +11,8 @@ demo=$build/tools/ktp_demo
 [ -x "$demo" ] || { echo "FAIL: $demo not built"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # A display number no server has: the first free one from 90 on.
 absent=90
