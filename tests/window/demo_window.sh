@@ -114,11 +114,7 @@ PY
 
 # Closing the window (the window manager's delete request) ends the program with exit code 0.
 close_window
-if await_exit 5; then
-    [ "$status" = 0 ] || fail "exit code $status after closing, expected 0"
-else
-    fail "the program did not end when its window was closed"
-fi
+expect_exit 5 "closing the window" 0
 [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
 
 # Ctrl-C in the terminal ends the program through the host at once, as an interrupted process.
@@ -130,14 +126,6 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 kill -INT "$program_pid"
-if await_exit 3; then
-    [ "$status" = 130 ] || fail "exit code $status after Ctrl-C, expected 130"
-else
-    fail "the program did not end on Ctrl-C"
-fi
+expect_exit 3 Ctrl-C 130
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "window host: all checks passed"
+verdict "window host"

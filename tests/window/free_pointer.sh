@@ -39,13 +39,5 @@ await_cursor 1 225 170 || fail "the program took the press given over the other 
 
 # Back into the window, and EXIT.
 click 1 200 205
-if await_exit 60; then
-    [ "$status" = 0 ] || fail "exit code $status after EXIT, expected 0"
-else
-    fail "EXIT did not end the program within 60 s"
-fi
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "free pointer: all checks passed"
+expect_exit 60 EXIT 0
+verdict "free pointer"

@@ -201,16 +201,30 @@ await_exit() {
 # verdict.
 finish() {
     choose 200 205
-    if await_exit "$1"; then
-        [ "$status" = 0 ] || fail "exit code $status after EXIT, expected 0"
-    else
-        fail "EXIT did not end the program within $1 s"
-    fi
+    expect_exit "$1" EXIT 0
     [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
     if [ "$failures" -gt 0 ]; then
         echo "$failures check(s) failed"
         exit 1
     fi
+}
+
+# expect_exit SECONDS WHAT CODE: the program ends within SECONDS after WHAT, with exit code CODE.
+expect_exit() {
+    if await_exit "$1"; then
+        [ "$status" = "$3" ] || fail "exit code $status after $2, expected $3"
+    else
+        fail "the program did not end within $1 s after $2"
+    fi
+}
+
+# verdict NAME: the script's end, failed if any check failed.
+verdict() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "$1: all checks passed"
 }
 
 # The screen's colour for index i as RRGGBB.

@@ -69,11 +69,7 @@ click 3 300 300
 await_cursor 20 165 165 || abort "the right button did not end VIEW"
 click 1 135 135
 close_window
-if await_exit 10; then
-    [ "$status" = 0 ] || fail "TEGELZET: exit code $status after closing, expected 0"
-else
-    fail "TEGELZET did not end when closed while drawing its tiles"
-fi
+expect_exit 10 "closing TEGELZET as it draws its tiles" 0
 
 # RASTRUM's byte dump: Alt+Enter and the close request as it begins.
 "$build/tools/ktpico" from-text "$(dirname "$0")/../../samples/huis.txt" -o "$work/run/HUIS.ICO" >/dev/null ||
@@ -95,15 +91,6 @@ await 20 "the name box again" "300 388 000000" || abort "LOAD again"
 xdotool type --delay 100 HUIS
 xdotool key Return
 close_window
-if await_exit 10; then
-    [ "$status" = 0 ] || fail "RASTRUM: exit code $status after closing, expected 0"
-else
-    fail "RASTRUM did not end when closed during its byte dump"
-fi
+expect_exit 10 "closing RASTRUM as its byte dump begins" 0
 [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
-
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "stress: all checks passed"
+verdict stress
