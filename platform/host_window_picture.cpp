@@ -181,7 +181,8 @@ void Present(std::int64_t realUs) {
     std::swap(w.frame, w.next);
 
     w.lastPresentUs = realUs;
-    w.dirty = false;
+    // Without a surface nothing was shown: the next frame is drawn whole.
+    w.dirty = surface == nullptr;
     w.shownVideo = VideoGeneration();
     w.shownCursor = MouseDriverGeneration();
     w.shownDark = MonitorDark();
