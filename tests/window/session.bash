@@ -292,3 +292,8 @@ x11.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
 x11.XFlush(display)
 PY
 }
+
+# check_class CLASS: the window's class, by which the desktop matches it to its menu entry.
+check_class() {
+    xdotool search --class "^$1\$" 2>/dev/null | grep -qx "$window" || fail "the window is not of the class $1"
+}

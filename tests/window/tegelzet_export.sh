@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# TEGELZET in a real window with its own icon, worked as a user works it: VIEW shows the one image file of
-# the directory as the first tile, the right button goes back to the menu, SAVE and a click on that tile
-# and a typed name write it as an icon file, and EXIT ends the program with exit code 0.
+# TEGELZET in a real window with its own icon and class, worked as a user works it: VIEW shows the one
+# image file of the directory as the first tile, the right button goes back to the menu, SAVE and a click
+# on that tile and a typed name write it as an icon file, and EXIT ends the program with exit code 0.
 # Usage: tegelzet_export.sh BUILD_DIR. Exit 77 (skipped) when Xvfb, xdotool or import is missing.
 build=${1:?usage: tegelzet_export.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
@@ -13,6 +13,7 @@ mapfile -t tile < <(grid_probes 4 4 "$work/grid")
 start "$build/tegelzet/tegelzet" TEGELZET
 # The window shows the program's icon, the picture the desktop's icon theme is drawn from.
 check_icon "$(dirname "$0")/../../desktop/icons/tegelzet.txt"
+check_class tegelzet
 # The menu's blue title bar.
 await 20 "the menu" "120 108 0000AA" || abort "no menu"
 
