@@ -44,11 +44,20 @@ void ToggleFullScreen() {
 }
 
 // Keys that carry no text. Typed characters come as text input, so the keyboard layout is respected.
-void KeyDown(const SDL_Keysym& key) {
+void KeyDown(const SDL_Keysym& key, bool repeat) {
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) return ToggleFullScreen();
-    if (ctrl && key.sym == SDLK_F5) return TakeScreenshot();
+    // The host's own keys, which the program never sees, act once per press, not again while held.
+    const bool fullScreenKey = alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
+    const bool screenshotKey = ctrl && key.sym == SDLK_F5;
+    if (fullScreenKey || screenshotKey) {
+        if (repeat) return;
+        if (fullScreenKey)
+            ToggleFullScreen();
+        else
+            TakeScreenshot();
+        return;
+    }
     if (ctrl && key.scancode == SDL_SCANCODE_PAUSE) return KeyboardPushCtrlBreak();
     if (ctrl && key.sym == SDLK_c) return KeyboardPushCtrlC();
     switch (key.sym) {
@@ -104,7 +113,7 @@ void HandleEvent(const SDL_Event& event) {
         MouseDriverButtons(w.buttons);
         break;
     case SDL_KEYDOWN:
-        KeyDown(event.key.keysym);
+        KeyDown(event.key.keysym, event.key.repeat != 0);
         break;
     case SDL_TEXTINPUT:
         TextInput(event.text.text);
