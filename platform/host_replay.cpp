@@ -2,7 +2,6 @@
 // timed events; the clock's every step applies the events that have come due.
 #include "host_replay.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
@@ -11,7 +10,10 @@
 #include "host_keys.h"
 #include "host_monitor.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "png_writer.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <charconv>
 #include <cstdio>
@@ -213,7 +215,7 @@ void RecomputeNextDue() {
 [[noreturn]] void ReplayFault(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "replay: %s\n", message.c_str());
-    DosShutdown();
+    MachineAtExit();
     std::exit(125);
 }
 
@@ -282,12 +284,7 @@ std::optional<std::string> ReplayLoadScript(std::string_view script) {
 }
 
 void ReplaySetUp(const ReplayOptions& options) {
-    MouseDriverInstall(options.mouseDriver);
-    CloseGraph();
-    GraphSetAdapterPresent(options.vga);
-    KeyboardClear();
-    SetCtrlBreakCheck(true);
-    ClockReset();
+    MachinePowerOn(options);
     // A fresh machine has no user yet: a script loaded for an earlier run must not replay into this one.
     Replay() = ReplayState{};
     Replay().baseUs = ClockNowUs();
@@ -306,7 +303,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool /*idlePoll*/) {
     if (r.scriptLoaded && rel >= r.scriptEndUs) {
         // The scripted user has gone: the session ends here, which is not a fault of the program.
         std::fflush(stdout);
-        DosShutdown();
+        MachineAtExit();
         std::exit(0);
     }
     RecomputeNextDue();
@@ -326,7 +323,7 @@ void HostTone(unsigned hz) {
 }
 
 void HostExit(int code) {
-    DosShutdown();
+    MachineAtExit();
     std::printf("%lld exit %d\n", EmulatedMs(), code);
     std::fflush(stdout);
     std::exit(code);

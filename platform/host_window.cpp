@@ -3,11 +3,12 @@
 // driver's and the key buffer's host calls, and everything they show is what the monitor shows.
 #include "host_window.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "host.h"
 #include "host_window_internal.h"
+#include "machine.h"
 #include "mouse.h"
+#include "video_refresh.h"
 
 #include <SDL_syswm.h>
 
@@ -97,7 +98,6 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
     setenv("SDL_VIDEO_X11_WMCLASS", std::string(program.command).c_str(), 0);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    ClockReset();
     w.start = std::chrono::steady_clock::now();
 
     bool started = false, opened = false;
@@ -111,12 +111,12 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
         if (w.failure.empty()) w.failure = SDL_GetError();
         SDL_Quit();
         // Without a display there is no mouse: the program says so itself and ends.
-        MouseDriverInstall(MouseDriverKind::Absent);
+        MachinePowerOn({.mouseDriver = MouseDriverKind::Absent});
         return;
     }
     w.open = true;
     w.displayFd = DisplayConnection(w.window);
-    MouseDriverInstall(MouseDriverKind::Installed);
+    MachinePowerOn({});
     OpenAudio();
     int x = 0, y = 0;
     SDL_PumpEvents();
@@ -162,7 +162,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
 
 void HostExit(int code) {
     WindowState& w = Host();
-    DosShutdown();
+    MachineAtExit();
     std::fflush(stdout);
     if (!w.failure.empty())
         std::fprintf(stderr, "%s: no display could be opened (%s)\n", w.name.c_str(), w.failure.c_str());

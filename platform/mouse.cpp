@@ -2,6 +2,7 @@
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
 #include "platform/mouse.h"
 
+#include "platform/cost_model.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 
@@ -49,6 +50,9 @@ struct MouseDriverState {
     std::array<std::uint16_t, 16> cursorMask = ArrowMask('o');
     std::uint64_t generation = 0;
     std::uint64_t warpGeneration = 0;
+    // What the last position-and-buttons call reported, to tell a poll that found something new.
+    int reportedX = -1, reportedY = -1;
+    std::uint16_t reportedButtons = 0;
 };
 
 MouseDriverState& Driver() {
@@ -129,6 +133,13 @@ void ReadState(MouseDriverRegisters& regs) {
     regs.cx = static_cast<std::uint16_t>(letGo ? ClampAxis(d.pressX, d.minX, d.maxX, ScreenWidth - 1) : d.x);
     regs.dx = static_cast<std::uint16_t>(letGo ? ClampAxis(d.pressY, d.minY, d.maxY, ScreenHeight - 1) : d.y);
     d.unreadPresses = 0;
+    // The programs poll in tight loops: each poll costs its millisecond, and an unchanged reading
+    // lets the host wait for events instead of spinning.
+    const bool changed = regs.cx != d.reportedX || regs.dx != d.reportedY || regs.bx != d.reportedButtons;
+    d.reportedX = regs.cx;
+    d.reportedY = regs.dx;
+    d.reportedButtons = regs.bx;
+    ChargePoll(changed);
 }
 
 } // namespace
