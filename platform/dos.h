@@ -52,10 +52,6 @@ struct DosFile {
 };
 bool DosFileOpen(const DosFile& file);
 
-// A typed file name that stays in the current directory: no drive colon, separator, wildcard or control
-// character. The programs write only into the current directory, so they refuse any other name.
-bool DosPlainFileName(std::string_view name);
-
 // Each returns 0 or the run-time error number. Anything that is not a regular file is "file not found".
 int DosOpenRead(std::string_view path, DosFile& file);
 int DosCreate(std::string_view path, DosFile& file);

@@ -66,11 +66,3 @@ bool MatchesMask(const std::array<char, 11>& mask, std::string_view name) {
         if (mask[i] != '?' && mask[i] != form[i]) return false;
     return true;
 }
-
-bool DosPlainFileName(std::string_view name) {
-    constexpr std::string_view reserved = "\\/:*?\"<>|";
-    return std::none_of(name.begin(), name.end(), [&](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 32 || code == 127 || reserved.find(c) != std::string_view::npos;
-    });
-}

@@ -4,8 +4,9 @@
 // sleeps, so a program that waits for the user costs the page next to nothing.
 #include "host_web.h"
 
-#include "clock.h"
-#include "dos.h"
+#include "machine.h"
+#include "timer.h"
+#include "video_refresh.h"
 #include "graph.h"
 #include "host.h"
 #include "host_cp437.h"
@@ -247,8 +248,7 @@ void WebHostStart(std::string_view programName) {
     w.name = std::string(programName);
     ktp_web_title(w.name.c_str());
     w.testMode = ktp_web_test_mode();
-    ClockReset();
-    MouseDriverInstall(MouseDriverKind::Installed);
+    MachinePowerOn({});
     w.startMs = emscripten_get_now();
     w.lastYieldUs = 0;
     Present(0);
@@ -299,7 +299,7 @@ void HostTone(unsigned hz) {
 }
 
 void HostExit(int code) {
-    DosShutdown();
+    MachineAtExit();
     std::fflush(stdout);
     std::fflush(stderr);
     // The page keeps what the monitor showed at the end: black after EXIT, the screen at a failure.

@@ -308,15 +308,6 @@ TEST_F(Dos, CreateUsesTheNameAsGivenForANewFile) {
     EXPECT_EQ(fs::file_size(dir / "sub.ktp" / "OUT.KTP"), 0u);
 }
 
-// A typed name that would leave the current directory, or that no DOS name can hold, is not plain.
-TEST(DosNames, PlainFileNames) {
-    for (const std::string_view name : {"ABC", "A1_-$!", "ABC.ICO"})
-        EXPECT_TRUE(DosPlainFileName(name)) << name;
-    for (const std::string_view name :
-         {"A\\B", "A/B", "C:X", "..\\X", "A*", "A?", "\"A", "<A>", "A|B", "A\x1b", "\x7f"})
-        EXPECT_FALSE(DosPlainFileName(name)) << name;
-}
-
 TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
     struct Case {
         std::string path;
