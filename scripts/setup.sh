@@ -3,12 +3,13 @@
 #   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
 #   bash scripts/setup.sh programs   only what building and running the programs needs
 set -euo pipefail
-# Building and running tegelzet, rastrum and ktpico.
-programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
-# The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb worked by
-# xdotool, outside readers of our files, the desktop's own tools that check an install, and the
-# compiler and browser of the page.
+# Building and running tegelzet, rastrum and ktpico; a screenshot goes to the user's pictures directory.
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev xdg-user-dirs)
+# The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
+# small window manager, worked by xdotool and read through the X library, outside readers of our files,
+# the desktop's own tools that check an install, and the compiler and browser of the page.
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
+        evilwm x11-utils python3-xlib
         desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
         emscripten chromium)
 case "${1:-all}" in
