@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed manual pages are found by name, format without a single warning from either
-# formatter, and ktpico's page covers every command and option that ktpico --help lists.
+# formatter, and each covers every command and option that its program's --help lists, at the
+# version the program says.
 #   bash tests/install/man_pages.sh BUILD_DIR
 source "$(dirname "$0")/installed.bash"
 require man mandoc
@@ -15,13 +16,20 @@ for page in tegelzet rastrum ktpico; do
     [ $? = 0 ] && [ -z "$lint" ] || fail "mandoc lint on $page.1: $lint"
 done
 
-# The page as a reader sees it, on lines too wide to break a name, against the names ktpico lists.
-page=$(MANWIDTH=1000 man -l "$prefix/share/man/man1/ktpico.1" 2>/dev/null)
-help=$("$prefix/bin/ktpico" --help) || fail "ktpico --help failed"
-names=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"
-        grep -oE '(^|[ ,[])--?[a-z][a-z0-9-]*' <<<"$help" | sed 's/^[ ,[]//' | sort -u)
-[ -n "$names" ] || fail "no command or option found in ktpico --help"
-for name in $names; do
-    grep -qF -- "$name" <<<"$page" || fail "ktpico.1 does not mention $name"
+# Each page as a reader sees it, on lines too wide to break a name, against the commands and options
+# its program's --help lists. No display is offered, so a program that took no --help could not hang.
+for program in ktpico tegelzet rastrum; do
+    page=$(MANWIDTH=1000 man -l "$prefix/share/man/man1/$program.1" 2>/dev/null)
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$prefix/bin/$program" --help </dev/null 2>&1) ||
+        { fail "$program --help: $help"; continue; }
+    names=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"
+            grep -oE '(^|[ ,[])--?[a-z][a-z0-9-]*' <<<"$help" | sed 's/^[ ,[]//' | sort -u)
+    [ -n "$names" ] || fail "no command or option found in $program --help"
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$prefix/bin/$program" --version </dev/null)
+    head -1 "$prefix/share/man/man1/$program.1" | grep -qF " ${version##* }\"" ||
+        fail "$program.1 is not of version '${version##* }'"
+    for name in $names; do
+        grep -qF -- "$name" <<<"$page" || fail "$program.1 does not mention $name"
+    done
 done
 finish "manual pages"
