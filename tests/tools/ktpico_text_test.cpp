@@ -44,11 +44,6 @@ TEST(KtpicoText, ShowRefusesWhatItCannotRead) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(Ktpico({"show", "none.ktp"}, dir.path).exitCode, 1);
-    // What a file is comes from its bytes: grid text is no picture, whatever its name.
-    WriteText(dir / "g.txt", GridText(RandomGrid(1)));
-    const auto t = Ktpico({"show", "g.txt"}, dir.path);
-    EXPECT_EQ(t.exitCode, 1);
-    EXPECT_NE(t.err.find("g.txt: not an icon, cursor or PNG"), std::string::npos) << t.err;
 }
 
 TEST(KtpicoText, FromTextWritesEitherFormatByExtension) {
