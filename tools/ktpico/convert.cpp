@@ -113,8 +113,9 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
         std::lock_guard lock(m);
         finished.notify_one();
     };
+    // Even one job works beside this thread, which shows the progress.
     const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(jobs, batch.size()));
-    if (threads <= 1) {
+    if (batch.size() == 1) {
         work();
         return;
     }

@@ -24,12 +24,16 @@ unsigned Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t siz
     return v;
 }
 
-// Reads fd to its end or to limit bytes, starting with room for expected of them.
+// Reads fd to its end or to limit bytes. expected is the length the file had when opened (0 when
+// unknown): reading stops there, which saves a read per file in a batch.
 std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(std::min(limit, std::max<std::size_t>(expected, 1) + 1));
+    bytes.resize(std::min(limit, expected > 0 ? expected : std::size_t{4096}));
     std::size_t got = 0;
     while (got < limit) {
-        if (got == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+        if (got == bytes.size()) {
+            if (got == expected) break;
+            bytes.resize(std::min(limit, bytes.size() * 2));
+        }
         const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Unreadable(errno);
@@ -82,7 +86,7 @@ const IconEntryInfo* ChooseEntry(const IconDirectory& dir, bool fit, std::string
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        head.error = ReadAll(STDIN_FILENO, limit + 1, 4096, head.bytes);
+        head.error = ReadAll(STDIN_FILENO, limit + 1, 0, head.bytes);
         head.fileSize = head.bytes.size();
         if (head.bytes.size() > limit) head.bytes.resize(limit);
         return head;
