@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from PIL import Image
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pillow_convert import FLAT_PALETTE, pack_image  # noqa: E402
@@ -24,22 +24,14 @@ SIZES = [(16, 16), (24, 24), (32, 32), (48, 48), (64, 64), (128, 128), (256, 256
 
 
 def make_icon(path, rng):
-    """A disc of two mixed colours on a transparent ground, drawn at 256 and scaled down by Pillow."""
-    im = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
-    a = tuple(rng.randrange(256) for _ in range(3))
-    b = tuple(rng.randrange(256) for _ in range(3))
-    pixels = im.load()
-    for y in range(0, 256, 2):
-        for x in range(0, 256, 2):
-            d = ((x - 128) ** 2 + (y - 128) ** 2) ** 0.5
-            if d < 120:
-                t = x / 255
-                c = tuple(int(a[i] * (1 - t) + b[i] * t) for i in range(3))
-                alpha = 255 if d < 112 else int(255 * (120 - d) / 8)
-                for dy in (0, 1):
-                    for dx in (0, 1):
-                        pixels[x + dx, y + dy] = c + (alpha,)
-    im.save(path, format="ICO", sizes=SIZES)
+    """A disc shading between two colours on a transparent ground, with a soft edge."""
+    a = Image.new("RGB", (256, 256), tuple(rng.randrange(256) for _ in range(3)))
+    b = Image.new("RGB", (256, 256), tuple(rng.randrange(256) for _ in range(3)))
+    picture = Image.composite(a, b, Image.linear_gradient("L").rotate(90))
+    mask = Image.new("L", (1024, 1024), 0)
+    ImageDraw.Draw(mask).ellipse((64, 64, 960, 960), fill=255)
+    picture.putalpha(mask.resize((256, 256), Image.LANCZOS))
+    picture.save(path, format="ICO", sizes=SIZES)
 
 
 def pillow_to_ktp(src, dst, palette):
