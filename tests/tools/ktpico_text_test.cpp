@@ -113,7 +113,8 @@ TEST(KtpicoText, HelpAndVersion) {
         const auto r = Ktpico({flag}, dir.path);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find("Usage: ktpico"), std::string::npos);
-        for (const char* command : {"to-ico", "to-ktp", "show", "from-text"})
+        for (const char* command :
+             {"to-ico", "to-ktp", "to-png", "from-png", "thumbnail", "show", "from-text", "info"})
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(Ktpico({"to-ico", "--help"}, dir.path).exitCode, 0);

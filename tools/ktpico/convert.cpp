@@ -96,6 +96,9 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
 }
 
 // Runs every conversion of the batch, jobs at a time, with a progress line on a terminal.
+// Whether a progress line stands on the terminal, to be cleared before the next report.
+bool progressShown = false;
+
 void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOptions& options, bool batched,
               unsigned jobs, std::size_t doneBefore, std::size_t total) {
     std::atomic<std::size_t> next = 0;
@@ -127,8 +130,10 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
         std::unique_lock lock(m);
         while (done < batch.size() && InterruptSignal() == 0) {
             finished.wait_for(lock, std::chrono::milliseconds(200));
-            if (terminal && std::chrono::steady_clock::now() - start > ProgressAfter)
+            if (terminal && std::chrono::steady_clock::now() - start > ProgressAfter) {
                 std::fprintf(stderr, "\rktpico: %zu of %zu files", doneBefore + done, total);
+                progressShown = true;
+            }
         }
     }
     for (auto& w : workers) w.join();
@@ -238,7 +243,8 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
                     c.message = writes[w - 1].error;
                 }
         }
-        if (isatty(STDERR_FILENO) == 1) std::fputs("\r\033[K", stderr);
+        if (progressShown) std::fputs("\r\033[K", stderr);
+        progressShown = false;
         for (const auto& c : batch) {
             if (c.message.empty()) continue;
             ReportFailure(c.what, c.message);
