@@ -1,5 +1,8 @@
 #include "icon_reader.h"
 
+#include "colour_map.h"
+#include "pixel_grid.h"
+
 namespace {
 
 constexpr std::size_t DirectoryBytes = 6;
@@ -90,6 +93,43 @@ void ProbeEntry(std::span<const std::uint8_t> data, IconEntryInfo& e) {
     fail("holds " + Grouped(data.size()) + " bytes, but a " + std::to_string(e.width) + " x " +
          std::to_string(e.height) + " " + std::to_string(bits) + "-bit bitmap with " +
          std::to_string(e.paletteSize) + " palette colours and its mask takes " + Grouped(needed));
+}
+
+// The entry to convert: the 32 x 32 one with the most colours, or with fit the largest of any size.
+const IconEntryInfo* ChooseEntry(const IconDirectory& dir, bool fit, std::string& error) {
+    const IconEntryInfo* best = nullptr;
+    const IconEntryInfo* broken = nullptr;
+    for (const auto& e : dir.entries) {
+        // An entry that cannot be read counts by the size its directory line gives.
+        const bool listed32 = !e.problem.empty() && e.listedWidth == GridSize && e.listedHeight == GridSize;
+        if ((e.width != GridSize || e.height != GridSize) && !listed32) continue;
+        if (!e.problem.empty()) {
+            if (!broken) broken = &e;
+            continue;
+        }
+        if (!best || e.bitCount > best->bitCount) best = &e;
+    }
+    if (best) return best;
+    if (broken) {
+        error = broken->problem;
+        return nullptr;
+    }
+    std::string holds;
+    for (const auto& e : dir.entries) {
+        if (!holds.empty()) holds += " and ";
+        holds += DescribeEntry(e);
+        if (!e.problem.empty()) continue;
+        const long area = static_cast<long>(e.width) * e.height;
+        const long bestArea = best ? static_cast<long>(best->width) * best->height : -1;
+        if (area > bestArea || (area == bestArea && e.bitCount > best->bitCount)) best = &e;
+    }
+    if (fit && best) return best;
+    if (fit) {
+        error = dir.entries.front().problem;
+        return nullptr;
+    }
+    error = "has " + holds + "; no 32 x 32 image; --fit scales the largest";
+    return nullptr;
 }
 
 } // namespace
@@ -213,5 +253,26 @@ DecodedPng DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryI
             out[3] = transparent ? 0 : 255;
         }
     }
+    return result;
+}
+
+IconPicture ReadIconPicture(std::span<const std::uint8_t> bytes, bool fit) {
+    IconPicture result;
+    const IconDirectory dir = ReadIconDirectory(bytes);
+    result.isCursor = dir.isCursor;
+    if (!dir.error.empty()) {
+        result.error = dir.error;
+        return result;
+    }
+    const IconEntryInfo* entry = ChooseEntry(dir, fit, result.error);
+    if (!entry) return result;
+    DecodedPng pixels = DecodeIconEntry(bytes, *entry);
+    if (!pixels.error.empty()) {
+        result.error = pixels.error;
+        return result;
+    }
+    result.picture = pixels.picture.width == GridSize && pixels.picture.height == GridSize
+                         ? std::move(pixels.picture)
+                         : ScaleByArea(pixels.picture, GridSize, GridSize);
     return result;
 }

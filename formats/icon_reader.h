@@ -43,6 +43,16 @@ IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes);
 // 32-bit bitmap that has one).
 DecodedPng DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryInfo& entry);
 
+// The picture of an icon or cursor file: its 32 x 32 entry with the most colours, or with fit the
+// largest entry scaled to 32 x 32 by area averaging over black. A file without a 32 x 32 entry is
+// refused with what it holds.
+struct IconPicture {
+    bool isCursor = false;
+    RgbaPicture picture; // 32 x 32 when error is empty
+    std::string error;
+};
+IconPicture ReadIconPicture(std::span<const std::uint8_t> bytes, bool fit);
+
 // "32 x 32 4-bit", "256 x 256 32-bit PNG"
 std::string DescribeEntry(const IconEntryInfo& entry);
 

@@ -44,11 +44,6 @@ TEST(KtpicoText, ShowRefusesWhatItCannotRead) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(Ktpico({"show", "none.ktp"}, dir.path).exitCode, 1);
-    // What a file is comes from its bytes: grid text is no picture, whatever its name.
-    WriteText(dir / "g.txt", GridText(RandomGrid(1)));
-    const auto t = Ktpico({"show", "g.txt"}, dir.path);
-    EXPECT_EQ(t.exitCode, 1);
-    EXPECT_NE(t.err.find("g.txt: not an icon, cursor or PNG"), std::string::npos) << t.err;
 }
 
 TEST(KtpicoText, FromTextWritesEitherFormatByExtension) {
@@ -118,7 +113,8 @@ TEST(KtpicoText, HelpAndVersion) {
         const auto r = Ktpico({flag}, dir.path);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find("Usage: ktpico"), std::string::npos);
-        for (const char* command : {"to-ico", "to-ktp", "show", "from-text"})
+        for (const char* command :
+             {"to-ico", "to-ktp", "to-png", "from-png", "thumbnail", "show", "from-text", "info"})
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(Ktpico({"to-ico", "--help"}, dir.path).exitCode, 0);

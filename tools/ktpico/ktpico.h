@@ -26,7 +26,8 @@ struct FileHead {
     std::string error; // empty when the file was read
 };
 
-// Reads up to limit bytes of a regular file; error says why it could not ("not found", ...).
+// Reads up to limit bytes of a regular file, or of standard input for "-"; error says why it could
+// not ("not found", ...).
 FileHead ReadFileHead(const std::string& path, std::size_t limit);
 
 // What a file is, from its bytes: a PNG by its signature, an icon or cursor by its directory, and
@@ -61,7 +62,7 @@ enum class OutputKind { Unknown, Image, Icon, Png };
 OutputKind KindOfName(const std::string& path);
 
 // Largest file read whole: far above any real icon, small enough for memory.
-inline constexpr std::size_t PictureReadLimit = 64u << 20;
+inline constexpr std::size_t PictureReadLimit = 32u << 20;
 
 // ---- grid text (grid_text.cpp)
 

@@ -24,12 +24,16 @@ unsigned Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t siz
     return v;
 }
 
-// Reads fd to its end or to limit bytes, starting with room for expected of them.
+// Reads fd to its end or to limit bytes. expected is the length the file had when opened (0 when
+// unknown): reading stops there, which saves a read per file in a batch.
 std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(std::min(limit, std::max<std::size_t>(expected, 1) + 1));
+    bytes.resize(std::min(limit, expected > 0 ? expected : std::size_t{4096}));
     std::size_t got = 0;
     while (got < limit) {
-        if (got == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+        if (got == bytes.size()) {
+            if (got == expected) break;
+            bytes.resize(std::min(limit, bytes.size() * 2));
+        }
         const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Unreadable(errno);
@@ -40,49 +44,12 @@ std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector
     return {};
 }
 
-// The entry to convert: the 32 x 32 one with the most colours, or with fit the largest of any size.
-const IconEntryInfo* ChooseEntry(const IconDirectory& dir, bool fit, std::string& error) {
-    const IconEntryInfo* best = nullptr;
-    const IconEntryInfo* broken = nullptr;
-    for (const auto& e : dir.entries) {
-        // An entry that cannot be read counts by the size its directory line gives.
-        const bool listed32 = !e.problem.empty() && e.listedWidth == GridSize && e.listedHeight == GridSize;
-        if ((e.width != GridSize || e.height != GridSize) && !listed32) continue;
-        if (!e.problem.empty()) {
-            if (!broken) broken = &e;
-            continue;
-        }
-        if (!best || e.bitCount > best->bitCount) best = &e;
-    }
-    if (best) return best;
-    if (broken) {
-        error = broken->problem;
-        return nullptr;
-    }
-    std::string holds;
-    for (const auto& e : dir.entries) {
-        if (!holds.empty()) holds += " and ";
-        holds += DescribeEntry(e);
-        if (!e.problem.empty()) continue;
-        const long area = static_cast<long>(e.width) * e.height;
-        const long bestArea = best ? static_cast<long>(best->width) * best->height : -1;
-        if (area > bestArea || (area == bestArea && e.bitCount > best->bitCount)) best = &e;
-    }
-    if (fit && best) return best;
-    if (fit) {
-        error = dir.entries.front().problem;
-        return nullptr;
-    }
-    error = "has " + holds + "; no 32 x 32 image; --fit scales the largest";
-    return nullptr;
-}
-
 } // namespace
 
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        head.error = ReadAll(STDIN_FILENO, limit + 1, 4096, head.bytes);
+        head.error = ReadAll(STDIN_FILENO, limit + 1, 0, head.bytes);
         head.fileSize = head.bytes.size();
         if (head.bytes.size() > limit) head.bytes.resize(limit);
         return head;
@@ -155,22 +122,10 @@ LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
                        Grouped(PictureReadLimit) + ")";
         return result;
     }
-    const IconDirectory dir = ReadIconDirectory(b);
-    if (!dir.error.empty()) {
-        result.error = dir.error;
-        return result;
-    }
-    result.kind = dir.isCursor ? PictureKind::Cursor : PictureKind::Icon;
-    const IconEntryInfo* entry = ChooseEntry(dir, options.fit, result.error);
-    if (!entry) return result;
-    DecodedPng pixels = DecodeIconEntry(b, *entry);
-    if (!pixels.error.empty()) {
-        result.error = pixels.error;
-        return result;
-    }
-    if (pixels.picture.width != GridSize || pixels.picture.height != GridSize)
-        pixels.picture = ScaleByArea(pixels.picture, GridSize, GridSize);
-    result.grid = MapToGrid(pixels.picture, options.dither);
+    const IconPicture icon = ReadIconPicture(b, options.fit);
+    result.kind = icon.isCursor ? PictureKind::Cursor : PictureKind::Icon;
+    result.error = icon.error;
+    if (result.error.empty()) result.grid = MapToGrid(icon.picture, options.dither);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -31,9 +32,16 @@ std::string TemporaryName(const std::string& target) {
     return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
+// Batches write from several threads; the names come one at a time.
+std::string NextTemporaryName(const std::string& target) {
+    static std::mutex naming;
+    std::lock_guard lock(naming);
+    return TemporaryName(target);
+}
+
 int CreateTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -100,7 +108,7 @@ WriteResult ReplaceWithUnnamed(int fd, const std::string& target) {
     std::string temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         err = LinkUnnamed(fd, temp) == 0 ? 0 : errno;
     }
     if (err != 0) {
