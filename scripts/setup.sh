@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the programs and the tests need (with sudo where not root).
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil)
+          libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil clang
+          libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
