@@ -3,6 +3,7 @@
 // under a hidden temporary name until its close renames it over the target.
 #include "platform/dos.h"
 
+#include "platform/leftover_temporaries.h"
 #include "platform/runtime.h"
 
 #include <dirent.h>
@@ -403,8 +404,11 @@ int DosCreate(std::string_view path, DosFile& file) {
             return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
         replacing = true;
     }
+    // What writers killed here before left behind goes now, before this write adds its own.
+    RemoveLeftoverTemporaries(hostDir);
+    const std::string hiddenName = "." + (found ? *found : std::string(name)) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = ChildPath(hostDir, ".ktp-" + std::to_string(getpid()) + "-" +
+        const std::string temp = ChildPath(hostDir, hiddenName + std::to_string(getpid()) + "-" +
                                                         std::to_string(dos.tempCounter++) + ".tmp");
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;

@@ -1,5 +1,7 @@
 #include "ktpico.h"
 
+#include "platform/leftover_temporaries.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -19,6 +22,14 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string Reason(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
+}
+
+// Once in a run for each directory written into: what killed writers left there goes. Once, so that a
+// batch of many files into one directory reads that directory only once.
+void SweepDirectoryOf(const std::string& target) {
+    static std::set<std::string> swept;
+    const std::string dir = DirectoryOf(target);
+    if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
 }
 
 // Hidden names, so that the programs' directory scans never list a temporary.
@@ -123,6 +134,7 @@ bool IsFile(const std::string& path, FileIdentity id) {
 
 WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep,
                        bool durable) {
+    SweepDirectoryOf(target);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
@@ -157,6 +169,7 @@ WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> 
 }
 
 PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t> bytes, bool syncNow) {
+    SweepDirectoryOf(target);
     PendingWrite w;
     w.target = target;
     int fd = CreateTemporary(target, w.temp);
