@@ -22,6 +22,7 @@ pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::pa
             dup2(null, 0);
             dup2(null, 1);
             dup2(null, 2);
+            if (null > 2) close(null);
         }
         execv(args[0], args.data());
         _exit(127);
