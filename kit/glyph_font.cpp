@@ -149,3 +149,12 @@ std::array<std::uint8_t, 30> BannerOf(std::string_view text) {
     }
     return banner;
 }
+
+void DrawGlyphBanner(std::string_view text, Point at) {
+    const std::array<std::uint8_t, 30> banner = BannerOf(text);
+    for (std::size_t i = 0; i < banner.size(); ++i) {
+        const int x = at.x + 10 * static_cast<int>(i);
+        DrawGlyph(x, at.y, banner[i], 15, 0);
+        DrawGlyph(x + 1, at.y + 1, banner[i], 7, 0);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 // The thin layer over the interrupt 33h mouse driver that both programs use.
+#include "kit/geometry.h"
+
 #include <array>
 #include <cstdint>
 
@@ -10,6 +12,10 @@ struct MouseState {
     bool middle = false;
     bool right = false;
 };
+
+inline Point PositionOf(const MouseState& mouse) {
+    return {mouse.x, mouse.y};
+}
 
 struct MouseRegisterBlock {
     std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;

@@ -14,8 +14,6 @@ namespace {
 
 // The bevel sits five pixels inside the button's edge.
 constexpr int BevelInset = 5;
-// The window's drop shadow lies this far down and right of its face.
-constexpr int ShadowDepth = 10;
 constexpr int TitleBarRows = 16;
 
 int LabelWidthChars(std::string_view label) {
@@ -64,7 +62,7 @@ void DrawBevel(int x1, int y1, int x2, int y2, int topRightColour, int bottomLef
     Line(x1, y2, x2, y2);
 }
 
-void DrawBevelPair(BevelBox a, BevelBox b, int topRightColour, int bottomLeftColour) {
+void DrawBevelPair(Rect a, Rect b, int topRightColour, int bottomLeftColour) {
     SetColor(topRightColour);
     Line(a.x1, a.y1, a.x2, a.y1);
     Line(a.x2, a.y1, a.x2, a.y2);
@@ -102,7 +100,7 @@ void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string
     WindowSave.buffer = SaveRegion(x1, y1, x2, y2);
     WindowSave.size = static_cast<std::uint16_t>(WindowSave.buffer.size());
 
-    const int faceRight = x2 - ShadowDepth, faceBottom = y2 - ShadowDepth;
+    const int faceRight = x2 - WindowShadowDepth, faceBottom = y2 - WindowShadowDepth;
     SetColor(body);
     FillRows(x1, y1, faceRight, faceBottom);
     SetColor(frame);
@@ -111,8 +109,8 @@ void OpenWindow(int x1, int y1, int x2, int y2, int body, int frame, std::string
     FillRows(x1, y1, faceRight, y1 + TitleBarRows - 1);
 
     SetColor(0);
-    FillRows(x1 + ShadowDepth, y2 - ShadowDepth + 1, x2, y2);
-    for (int x = x2 - ShadowDepth + 1; x <= x2; ++x) Line(x, y1 + ShadowDepth, x, y2);
+    FillRows(x1 + WindowShadowDepth, y2 - WindowShadowDepth + 1, x2, y2);
+    for (int x = x2 - WindowShadowDepth + 1; x <= x2; ++x) Line(x, y1 + WindowShadowDepth, x, y2);
 
     SetColor(body);
     OutTextXY(LabelPosition(x1, faceRight, LabelWidthChars(title)), y1 + 4, title);
@@ -126,6 +124,13 @@ void CloseWindow(int x, int y) {
 void FillBlock(int x1, int y1, int x2, int y2, int colour) {
     SetFillStyle(SolidFill, colour);
     Bar(x1, y1, x2, y2);
+}
+
+void DrawBackdrop(Rect area, int fillPattern, int fillColour, int frameColour) {
+    SetFillStyle(fillPattern, fillColour);
+    Bar(area.x1, area.y1, area.x2, area.y2);
+    SetColor(frameColour);
+    Rectangle(area.x1, area.y1, area.x2, area.y2);
 }
 
 void ShadowText(int x, int y, std::string_view text, int first, int second, int advance, int size) {

@@ -1,12 +1,12 @@
 #include "rastrum/load.h"
 
 #include "formats/icon.h"
+#include "kit/refusal_tone.h"
 #include "kit/text_entry.h"
 #include "kit/widgets.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "rastrum/state.h"
-#include "tegelzet/directory_dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -14,10 +14,6 @@
 namespace rastrum {
 
 namespace {
-
-struct Cursor {
-    int x, y;
-};
 
 void NameEntry() {
     FillBlock(242, 370, 397, 406, 8);
@@ -35,7 +31,7 @@ void NameEntry() {
 }
 
 // One byte value of the dump: a black copy with a coloured one a pixel lower and to the right.
-void PrintValue(Cursor& dump, std::uint8_t value, int position) {
+void PrintValue(Point& dump, std::uint8_t value, int position) {
     const std::string text = std::to_string(value);
     // Pixel bytes are printed in the colour of their low four bits; SetColor looks at no more.
     const int colour = IconSectionOf(position) == IconSection::Pixels ? value : 7;
@@ -51,7 +47,7 @@ void PrintValue(Cursor& dump, std::uint8_t value, int position) {
 }
 
 // The two pixels of a pixel byte, filling IconBox from its bottom row up, each row left to right.
-void DrawPixelPair(Cursor& pixel, std::uint8_t value) {
+void DrawPixelPair(Point& pixel, std::uint8_t value) {
     PutPixel(pixel.x, pixel.y, value / 16);
     PutPixel(pixel.x + 1, pixel.y, value & 15);
     pixel.x += 2;
@@ -67,7 +63,7 @@ void LoadIcon() {
     NameEntry();
     SetFillStyle(SolidFill, 8);
     Bar(1, 61, 638, 478);
-    FillBlock(589, 9, 624, 44, 0);
+    FillBlock(IconWell.x1, IconWell.y1, IconWell.x2, IconWell.y2, 0);
 
     const std::string path = PathPrefix + BaseName + ".ico";
     DosFile file;
@@ -79,8 +75,8 @@ void LoadIcon() {
     FillBlock(10, 10, 180, 30, 8);
     ShadowText(10, 10, BaseName, 15, 7, 18, 2);
 
-    Cursor dump{8, 65};
-    Cursor pixel{IconBox.x1, IconBox.y2};
+    Point dump{8, 65};
+    Point pixel{IconBox.x1, IconBox.y2};
     for (int position = 1; position <= static_cast<int>(IconFileBytes); ++position) {
         if (position == static_cast<int>(IconHeaderBytes) + 1) dump.y += 6;
         // A character read: past the end of the file every read gives 26.

@@ -13,7 +13,7 @@ namespace rastrum {
 std::string StartDirectory;
 std::string StartPath;
 std::string PathPrefix;
-ScreenPoint MenuOrigin;
+Point MenuOrigin;
 std::string BaseName;
 std::array<std::string, NameTableSize> NameTable;
 int FileCount = 0;

@@ -1,25 +1,21 @@
 #include "rastrum/save.h"
 
+#include "kit/refusal_tone.h"
+#include "kit/save_name.h"
 #include "kit/widgets.h"
 #include "platform/dos.h"
 #include "rastrum/state.h"
-#include "tegelzet/directory_dialog.h"
 
 #include <string>
 
 namespace rastrum {
-
-bool FileNameAcceptable(std::string_view baseName) {
-    if (baseName.empty()) return false; // ".ktp" alone is no file name
-    return DosPlainFileName(baseName);
-}
 
 void SaveImage() {
     const auto buffer = SaveRegion(IconBox.x1, IconBox.y1, IconBox.x2, IconBox.y2);
     const std::string name = BaseName + ".ktp";
     DosFile file;
     // A name the user typed that cannot become a file is refused with the tone; the program goes on.
-    if (!FileNameAcceptable(BaseName) || DosCreate(name, file) != 0) {
+    if (!SaveNameAcceptable(BaseName) || DosCreate(name, file) != 0) {
         RefusalTone();
         return;
     }

@@ -19,6 +19,9 @@ constexpr std::string_view PromptText = "DRUK OP LINKER MUISKNOP";
 constexpr int PromptX = 110;
 constexpr int PromptY = 380;
 constexpr int PromptAdvance = 18;
+// Where a press chooses HELP or START: within the buttons' bevels.
+constexpr Rect HelpHit{85, 305, 135, 325};
+constexpr Rect StartHit{500, 305, 550, 325};
 
 // Any 30 glyphs of the font will do; these spell what the program does.
 constexpr std::string_view BannerText = "ICON NAAR IMAGE CONVERTER";
@@ -44,13 +47,7 @@ void DrawTitleScreen() {
     ShadowText(155, 200, "MAXIMAAL 999 ICONS", 9, 1, 18, 2);
 
     DrawBevel(150, 260, 480, 280, 7, 0);
-    const auto banner = BannerOf(BannerText);
-    int x = 160;
-    for (const auto glyph : banner) {
-        DrawGlyph(x, 265, glyph, 15, 0);
-        DrawGlyph(x + 1, 266, glyph, 7, 0);
-        x += 10;
-    }
+    DrawGlyphBanner(BannerText, {160, 265});
 
     // The sunken sockets of the two buttons.
     DrawBevelPair({75, 295, 145, 335}, {490, 295, 560, 335}, 0, 7);
@@ -80,14 +77,10 @@ void StartSteps() {
     DrawPressedButton(495, 300, 555, 330, "START", 3, 6);
     Delay(500);
     DrawButton(495, 300, 555, 330, "START", 3, 14);
-    FillBlock(589, 9, 624, 44, 0);
+    FillBlock(IconWell.x1, IconWell.y1, IconWell.x2, IconWell.y2, 0);
     SetColor(9);
-    Rectangle(588, 8, 625, 45);
+    Rectangle(IconFrame.x1, IconFrame.y1, IconFrame.x2, IconFrame.y2);
     ShadowText(10, 40, GetCurrentDirectory(), 0, 11, 8, 1);
-}
-
-bool Inside(const MouseState& m, int x1, int y1, int x2, int y2) {
-    return x1 < m.x && m.x < x2 && y1 < m.y && m.y < y2;
 }
 
 } // namespace
@@ -127,9 +120,9 @@ void TitleScreen() {
     ClickPrompt();
     for (;;) {
         MouseRead(Mouse);
-        if (Mouse.left && Inside(Mouse, 85, 305, 135, 325)) HelpButton();
+        if (Mouse.left && StrictlyInside(HelpHit, PositionOf(Mouse))) HelpButton();
         // After HELP the pager's last reading decides.
-        if (Mouse.left && Inside(Mouse, 500, 305, 550, 325)) {
+        if (Mouse.left && StrictlyInside(StartHit, PositionOf(Mouse))) {
             StartSteps();
             return;
         }

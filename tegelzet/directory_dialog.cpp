@@ -1,51 +1,20 @@
 #include "tegelzet/directory_dialog.h"
 
-#include "kit/text_entry.h"
-#include "kit/widgets.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "kit/directory_dialog.h"
+#include "tegelzet/state.h"
 
-#include <cstdint>
-#include <vector>
+namespace tegelzet {
 
-namespace {
-
-void DrawDialogBox(std::string_view secondPrompt, int secondPromptX) {
-    FillBlock(180, 295, 455, 365, 1);
-    // The field's bevel, then the box's own.
-    DrawBevelPair({190, 315, 445, 345}, {180, 295, 455, 365}, 9, 0);
-    ShadowText(207, 300, "GEEF VOLEDIGE PADNAAM WAARIN", 0, 6, 8, 1);
-    ShadowText(secondPromptX, 350, secondPrompt, 0, 6, 8, 1);
+// An accepted path is shown at the start of the status line.
+void DirectoryDialog() {
+    DirectoryDialogConfig dialog;
+    dialog.pathPrefix = &PathPrefix;
+    dialog.secondPrompt = "DE PASCAL ICONS.KTP STAAN";
+    dialog.secondPromptX = 219;
+    dialog.display = {0, 470, 180, 479};
+    dialog.displayColour = 0;
+    dialog.prefixLength = 30;
+    RunDirectoryDialog(dialog);
 }
 
-} // namespace
-
-void RefusalTone() {
-    Sound(500);
-    Delay(500);
-    NoSound();
-}
-
-void RunDirectoryDialog(const DirectoryDialogConfig& config) {
-    std::string& prefix = *config.pathPrefix;
-    std::vector<std::uint8_t> under = SaveRegion(180, 295, 455, 365);
-    DrawDialogBox(config.secondPrompt, config.secondPromptX);
-    const TextField field{&prefix, 28, 205, 327, 335, 195, 320, 440, 340};
-    for (;;) {
-        TextEntry(field);
-        // An empty text keeps the current directory; the empty prefix means that directory too.
-        if (prefix.empty()) break;
-        if (ChangeDirectory(prefix) != 0) {
-            RefusalTone();
-            continue;
-        }
-        FillBlock(config.displayX1, config.displayY1, config.displayX2, config.displayY2,
-                  config.displayColour);
-        ShadowText(config.displayX1, config.displayY1, prefix, 0, 11, 8, 1);
-        prefix += '\\';
-        if (prefix.size() > config.prefixLength) prefix.resize(config.prefixLength);
-        break;
-    }
-    PutImage(180, 295, under, NormalPut);
-}
+} // namespace tegelzet

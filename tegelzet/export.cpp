@@ -1,54 +1,53 @@
+#include "tegelzet/export.h"
+
 #include "formats/icon.h"
 #include "kit/mouse_interface.h"
+#include "kit/refusal_tone.h"
+#include "kit/save_name.h"
 #include "kit/text_entry.h"
 #include "kit/widgets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/directory_dialog.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/gallery.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 #include <vector>
 
 namespace tegelzet {
 
-struct TileRectangle {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-TileRectangle PickedTile;
+Rect PickedTile;
 
 namespace {
 
-// Column c, row r of a gallery page: exactly the 32 x 32 picture of the tile there.
-TileRectangle TileGrid(int column, int row) {
-    return {4 + 40 * column, 4 + 40 * row, 35 + 40 * column, 35 + 40 * row};
-}
-
-// Strict on all sides: the active area of a tile is its inner 30 x 30 pixels.
-bool Inside(const TileRectangle& tile, const MouseState& mouse) {
-    return tile.x1 < mouse.x && mouse.x < tile.x2 && tile.y1 < mouse.y && mouse.y < tile.y2;
-}
-
 // A gallery tile is known by its dark grey frame: its top-left and bottom-right corner pixels.
-bool TileFrameThere(const TileRectangle& tile) {
-    return GetPixel(tile.x1 - 2, tile.y1 - 2) == 8 && GetPixel(tile.x2 + 2, tile.y2 + 2) == 8;
+bool TileFrameThere(const Rect& tile) {
+    const Rect frame = Grown(tile, 2);
+    return GetPixel(frame.x1, frame.y1) == 8 && GetPixel(frame.x2, frame.y2) == 8;
 }
 
-void MarkTile(const TileRectangle& tile) {
+// The outline by pixels outside the tile; the frame the gallery draws is ring 2.
+void Ring(const Rect& tile, int by) {
+    const Rect r = Grown(tile, by);
+    Rectangle(r.x1, r.y1, r.x2, r.y2);
+}
+
+void MarkTile(const Rect& tile) {
     SetColor(15);
-    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    Ring(tile, 2);
     SetColor(7);
-    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
+    Ring(tile, 3);
     SetColor(8);
-    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+    Ring(tile, 4);
 }
 
-void UnmarkTile(const TileRectangle& tile) {
+void UnmarkTile(const Rect& tile) {
     SetColor(8);
-    Rectangle(tile.x1 - 2, tile.y1 - 2, tile.x2 + 2, tile.y2 + 2);
+    Ring(tile, 2);
     SetColor(0);
-    Rectangle(tile.x1 - 3, tile.y1 - 3, tile.x2 + 3, tile.y2 + 3);
-    Rectangle(tile.x1 - 4, tile.y1 - 4, tile.x2 + 4, tile.y2 + 4);
+    Ring(tile, 3);
+    Ring(tile, 4);
 }
 
 // The box is removed again before the tile's pixels are read, so a tile under it exports whole.
@@ -83,7 +82,7 @@ void WriteIconFile() {
     const std::string name = IconName + ".ico";
     DosFile file;
     // A name the file system refuses is the user's mistake, not the machine's: the program goes on.
-    if (!DosPlainFileName(IconName) || DosCreate(name, file) != 0) {
+    if (!SaveNameAcceptable(IconName) || DosCreate(name, file) != 0) {
         FillBlock(0, 450, 515, 460, 0);
         RefusalTone();
         return;
@@ -101,7 +100,7 @@ void WriteIconFile() {
     FillBlock(0, 450, 515, 460, 0);
 }
 
-void ExportTile(const TileRectangle& tile) {
+void ExportTile(const Rect& tile) {
     MarkTile(tile);
     NameBox();
     if (!IconName.empty()) WriteIconFile();
@@ -124,10 +123,11 @@ void ExportIcon() {
     for (;;) {
         MouseRead(Mouse);
         if (Mouse.left) {
-            for (int row = 0; row < 11; ++row) {
-                for (int column = 0; column < 16; ++column) {
-                    const TileRectangle tile = TileGrid(column, row);
-                    if (!Inside(tile, Mouse)) continue;
+            for (int row = 0; row < TileRows; ++row) {
+                for (int column = 0; column < TileColumns; ++column) {
+                    const Rect tile = TileAt(column, row);
+                    // Strict: the active area of a tile is its inner 30 x 30 pixels.
+                    if (!StrictlyInside(tile, PositionOf(Mouse))) continue;
                     PickedTile = tile;
                     MouseHide();
                     if (TileFrameThere(tile)) {

@@ -1,8 +1,11 @@
+#include "tegelzet/gallery.h"
+
 #include "kit/widgets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,11 +36,12 @@ std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
 
 // Every file takes its tile position and gets its frame, whatever it holds. PutImage draws only the
 // complete rows a short buffer holds; fewer than the two size words is nothing to draw at all.
-void DrawTile(int x, int y, const std::string& path) {
+void DrawTile(Rect tile, const std::string& path) {
     std::vector<std::uint8_t> picture = ReadPictureFile(path);
+    const Rect frame = Grown(tile, 2);
     SetColor(8);
-    Rectangle(x - 2, y - 2, x + 33, y + 33);
-    if (picture.size() >= 4) PutImage(x, y, picture, NormalPut);
+    Rectangle(frame.x1, frame.y1, frame.x2, frame.y2);
+    if (picture.size() >= 4) PutImage(tile.x1, tile.y1, picture, NormalPut);
 }
 
 void WaitForButton(bool leftCounts) {
@@ -53,10 +57,7 @@ void EmptyDirectoryScreen() {
     Sound(500);
     Delay(200);
     NoSound();
-    SetFillStyle(InterleaveFill, 8);
-    Bar(0, 0, 639, 460);
-    SetColor(1);
-    Rectangle(0, 0, 639, 460);
+    DrawBackdrop(WorkArea, InterleaveFill, 8, 1);
     ShadowText(20, 100, "IN DEZE DIRECTORY STAAN GEEN ICONEN", 15, 7, 17, 2);
     ShadowText(155, 130, "MET DE EXTENSIE .KTP", 15, 7, 17, 2);
     ShadowText(20, 160, "KIES EEN ANDERE DIRECTORY MET CHDIR", 15, 7, 17, 2);
@@ -64,22 +65,17 @@ void EmptyDirectoryScreen() {
     VideoRefreshOn();
 }
 
-// 16 tiles to a row, 11 rows to a page. Returns false when the right button ended the paging.
+// A full page waits, also when it holds the last file. Returns false when the right button ended the
+// paging.
 bool DrawTiles() {
-    int x = 4, y = 4;
+    constexpr int PerPage = TileColumns * TileRows;
     for (int entry = 0; entry < FileCount; ++entry) {
-        DrawTile(x, y, PathPrefix + NameTable[entry]);
-        x += 40;
-        if (x > 610) {
-            x = 4;
-            y += 40;
-        }
-        if (y > 440) {
+        const int place = entry % PerPage;
+        DrawTile(TileAt(place % TileColumns, place / TileColumns), PathPrefix + NameTable[entry]);
+        if (place == PerPage - 1) {
             ShowStatus("LINKERMUISKNOP = VERVOLG \\ RECHTERMUISKNOP = MENU", 12);
             WaitForButton(true);
             if (Mouse.right) return false;
-            x = 4;
-            y = 4;
             ClearViewPort();
         }
     }
@@ -87,6 +83,10 @@ bool DrawTiles() {
 }
 
 } // namespace
+
+Rect TileAt(int column, int row) {
+    return {4 + 40 * column, 4 + 40 * row, 35 + 40 * column, 35 + 40 * row};
+}
 
 // Names in the order DOS reports them; the table keeps the first 999.
 void ScanDirectory() {
@@ -99,7 +99,6 @@ void ScanDirectory() {
         NameTable[FileCount++] = search.name;
 }
 
-// The tiles stay on the screen afterwards: SAVE picks its picture from them.
 void ImageGallery() {
     ClearViewPort();
     ScanDirectory();

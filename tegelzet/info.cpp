@@ -1,6 +1,10 @@
+#include "tegelzet/info.h"
+
 #include "kit/widgets.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
+#include "tegelzet/title.h"
 
 namespace tegelzet {
 
@@ -19,7 +23,7 @@ constexpr std::array<std::string_view, 8> InfoLines{
 
 // Raised outer edge, sunk inner edge, with two colour changes: the outer top and right edges and the inner
 // left and bottom ones in light, then the rest in black.
-void DrawRaisedSunkFrame(BevelBox outer, BevelBox inner, int light) {
+void DrawRaisedSunkFrame(Rect outer, Rect inner, int light) {
     SetColor(light);
     Line(outer.x1, outer.y1, outer.x2, outer.y1);
     Line(outer.x2, outer.y1, outer.x2, outer.y2);
@@ -58,10 +62,7 @@ void DrawBannerBox() {
 // cursor stays hidden.
 void InfoScreen() {
     VideoRefreshOff();
-    SetFillStyle(InterleaveFill, 8);
-    Bar(0, 0, 639, 460);
-    SetColor(2);
-    Rectangle(0, 0, 639, 460);
+    DrawBackdrop(WorkArea, InterleaveFill, 8, 2);
     DrawTitleBox();
     DrawTextPanel();
     DrawBannerBox();

@@ -1,19 +1,33 @@
+#include "tegelzet/main_menu.h"
+
+#include "kit/exit_dissolve.h"
+#include "kit/menu_move.h"
+#include "kit/menu_window.h"
 #include "tegelzet/directory_dialog.h"
-#include "tegelzet/exit.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/export.h"
+#include "tegelzet/gallery.h"
+#include "tegelzet/info.h"
+#include "tegelzet/state.h"
+#include "tegelzet/status.h"
+
+#include <array>
+#include <cstdint>
 
 namespace tegelzet {
 
 namespace {
 
 constexpr std::array<MenuButton, 6> MenuButtons{{
-    {"VIEW", 110, 125, 160, 145, 1},
-    {"SAVE", 175, 125, 225, 145, 2},
-    {"CHDIR", 110, 160, 160, 180, 3},
-    {"INFO", 175, 160, 225, 180, 4},
-    {"MOVE", 110, 195, 160, 215, 5},
-    {"EXIT", 175, 195, 225, 215, 6},
+    {"VIEW", {110, 125, 160, 145}, 1},
+    {"SAVE", {175, 125, 225, 145}, 2},
+    {"CHDIR", {110, 160, 160, 180}, 3},
+    {"INFO", {175, 160, 225, 180}, 4},
+    {"MOVE", {110, 195, 160, 215}, 5},
+    {"EXIT", {175, 195, 225, 215}, 6},
 }};
+
+// The outline's top-left corner stays on the screen, above the status line.
+constexpr Rect MoveArea{5, 5, 480, 330};
 
 void RunCommand(std::uint8_t command) {
     switch (command) {
@@ -44,7 +58,9 @@ void RunCommand(std::uint8_t command) {
 void MainMenu() {
     MenuConfig menu;
     menu.origin = &MenuOrigin;
+    menu.title = "HOOFDMENU";
     menu.buttons = MenuButtons;
+    menu.layout = SixButtonMenu;
     menu.hint = "MAAK EEN KEUS UIT HET MENU";
     menu.hintColour = 13;
     menu.showHint = ShowStatus;
@@ -53,17 +69,11 @@ void MainMenu() {
 }
 
 void MoveMenu() {
-    MoveMenuWithin(MenuOrigin, MoveLimits{});
+    MoveMenuWithin(MenuOrigin, SixButtonMenu.window, MoveArea);
 }
 
 void ExitProgram() {
     ExitProgramTo(FullStartDirectory);
-}
-
-void DirectoryDialog() {
-    DirectoryDialogConfig dialog;
-    dialog.pathPrefix = &PathPrefix;
-    RunDirectoryDialog(dialog);
 }
 
 } // namespace tegelzet

@@ -4,7 +4,9 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/main_menu.h"
+#include "tegelzet/state.h"
+#include "tegelzet/title.h"
 
 namespace tegelzet {
 
@@ -12,7 +14,7 @@ std::string StartDirectory;
 std::string FullStartDirectory;
 std::string PathPrefix;
 std::string ImageExtension;
-ScreenPoint MenuOrigin;
+Point MenuOrigin;
 std::array<std::string, NameTableSize> NameTable;
 int FileCount = 0;
 std::string IconName;

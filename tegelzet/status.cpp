@@ -1,6 +1,7 @@
+#include "tegelzet/status.h"
+
 #include "kit/widgets.h"
 #include "platform/graph.h"
-#include "tegelzet/tegelzet.h"
 
 namespace tegelzet {
 

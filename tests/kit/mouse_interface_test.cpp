@@ -52,22 +52,23 @@ TEST_F(MouseTest, ReadReportsPositionAndSetPositionMoves) {
     EXPECT_EQ(state.y, 470);
 }
 
-TEST_F(MouseTest, RangesLimitEveryPoll) {
+// A pointer outside the ranges is read at the nearest point inside them, on every poll.
+TEST_F(MouseTest, RangesClampEveryPoll) {
     MouseSetXRange(5, 630);
     MouseSetYRange(5, 430);
-    const std::pair<int, int> targets[] = {{0, 0}, {639, 479}, {4, 431}, {631, 4}, {300, 200}, {5, 430}};
-    for (const auto& [x, y] : targets) {
-        MouseDriverMotion(x, y);
+    struct Case {
+        int toX, toY, readX, readY;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 5},         {639, 479, 630, 430}, {4, 431, 5, 430},     {631, 4, 630, 5},
+        {300, 200, 300, 200}, {5, 430, 5, 430},     {320, 479, 320, 430}, {0, 240, 5, 240},
+    };
+    for (const Case& c : cases) {
+        MouseDriverMotion(c.toX, c.toY);
         MouseRead(state);
-        EXPECT_GE(state.x, 5) << x << ", " << y;
-        EXPECT_LE(state.x, 630) << x << ", " << y;
-        EXPECT_GE(state.y, 5) << x << ", " << y;
-        EXPECT_LE(state.y, 430) << x << ", " << y;
+        EXPECT_EQ(state.x, c.readX) << c.toX << ", " << c.toY;
+        EXPECT_EQ(state.y, c.readY) << c.toX << ", " << c.toY;
     }
-    MouseDriverMotion(300, 200);
-    MouseRead(state);
-    EXPECT_EQ(state.x, 300);
-    EXPECT_EQ(state.y, 200);
 }
 
 TEST_F(MouseTest, EachPollCostsOneMillisecond) {

@@ -1,4 +1,4 @@
-// Buttons, the titled window, blocks, shadow text and the video refresh switch, probed on the screen.
+// Buttons, the titled window, blocks, backdrops and shadow text, probed on the screen.
 #include "kit/widgets.h"
 #include "kit_screen.h"
 
@@ -58,47 +58,45 @@ void ExpectLabel(const std::set<Pixel>& label, int colour, int x1, int y1, int x
     EXPECT_EQ(PixelsOf(colour, x1, y1, x2, y2), label);
 }
 
-TEST_F(WidgetsTest, RaisedButton) {
-    const auto label = TextPixels(120, 132, "VIEW");
-    DrawButton(105, 120, 165, 150, "VIEW", 7, 12);
+// A raised button has light top and right bevel edges and its label one pixel down and right of the
+// centred position; a pressed one swaps the bevel's colours and sinks its label one pixel further.
+struct ButtonCase {
+    const char* name;
+    void (*draw)(int x1, int y1, int x2, int y2, std::string_view label, int face, int labelColour);
+    int labelX, labelY, topRight, bottomLeft;
+};
 
-    ExpectLabel(label, 12, 100, 115, 170, 155);
-    // Face outside the bevel, the bevel's inside apart from the label.
-    ExpectArea(105, 120, 165, 124, 7);
-    ExpectArea(105, 146, 165, 150, 7);
-    ExpectArea(105, 120, 109, 150, 7);
-    ExpectArea(161, 120, 165, 150, 7);
-    ExpectArea(111, 126, 159, 144, 7, label);
-    // Light on the top and the right, black on the left and the bottom; the drawing order decides the
-    // corners.
-    ExpectArea(111, 125, 160, 125, 15);
-    ExpectArea(160, 125, 160, 144, 15);
-    ExpectArea(110, 125, 110, 145, 0);
-    ExpectArea(110, 145, 160, 145, 0);
-    // Nothing outside the box.
-    ExpectArea(104, 119, 166, 119, 0);
-    ExpectArea(104, 151, 166, 151, 0);
-    ExpectArea(104, 120, 104, 150, 0);
-    ExpectArea(166, 120, 166, 150, 0);
-    EXPECT_EQ(CurrentColourAt(0, 0), 12);
-}
+TEST_F(WidgetsTest, RaisedAndPressedButtons) {
+    const ButtonCase cases[] = {
+        {"raised", DrawButton, 120, 132, 15, 0},
+        {"pressed", DrawPressedButton, 121, 133, 0, 15},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartScreen();
+        const auto label = TextPixels(c.labelX, c.labelY, "VIEW");
+        c.draw(105, 120, 165, 150, "VIEW", 7, 12);
 
-TEST_F(WidgetsTest, PressedButton) {
-    const auto label = TextPixels(121, 133, "VIEW");
-    DrawPressedButton(105, 120, 165, 150, "VIEW", 7, 12);
-
-    ExpectLabel(label, 12, 100, 115, 170, 155);
-    ExpectArea(105, 120, 165, 124, 7);
-    ExpectArea(105, 146, 165, 150, 7);
-    ExpectArea(111, 126, 159, 144, 7, label);
-    ExpectArea(111, 125, 160, 125, 0);
-    ExpectArea(160, 125, 160, 144, 0);
-    ExpectArea(110, 125, 110, 145, 15);
-    ExpectArea(110, 145, 160, 145, 15);
-    EXPECT_EQ(GetPixel(110, 125), 15);
-    EXPECT_EQ(GetPixel(160, 145), 15);
-    EXPECT_EQ(GetPixel(160, 125), 0);
-    EXPECT_EQ(CurrentColourAt(0, 0), 12);
+        ExpectLabel(label, 12, 100, 115, 170, 155);
+        // Face outside the bevel, the bevel's inside apart from the label.
+        ExpectArea(105, 120, 165, 124, 7);
+        ExpectArea(105, 146, 165, 150, 7);
+        ExpectArea(105, 120, 109, 150, 7);
+        ExpectArea(161, 120, 165, 150, 7);
+        ExpectArea(111, 126, 159, 144, 7, label);
+        // The top and right edges first, then the left and bottom ones: the drawing order decides the
+        // corners.
+        ExpectArea(111, 125, 160, 125, c.topRight);
+        ExpectArea(160, 125, 160, 144, c.topRight);
+        ExpectArea(110, 125, 110, 145, c.bottomLeft);
+        ExpectArea(110, 145, 160, 145, c.bottomLeft);
+        // Nothing outside the box.
+        ExpectArea(104, 119, 166, 119, 0);
+        ExpectArea(104, 151, 166, 151, 0);
+        ExpectArea(104, 120, 104, 150, 0);
+        ExpectArea(166, 120, 166, 150, 0);
+        EXPECT_EQ(CurrentColourAt(0, 0), 12);
+    }
 }
 
 TEST_F(WidgetsTest, BevelCornersFollowTheDrawingOrder) {
@@ -256,13 +254,6 @@ TEST_F(WidgetsTest, ShadowTextSizeTwoAdvancesPerCharacter) {
     EXPECT_EQ(PixelsOf(15, 290, 290, 350, 350), smallA);
 }
 
-TEST_F(WidgetsTest, VideoRefreshSwitch) {
-    VideoRefreshOff();
-    EXPECT_FALSE(VideoRefreshEnabled());
-    VideoRefreshOn();
-    EXPECT_TRUE(VideoRefreshEnabled());
-}
-
 TEST_F(WidgetsTest, SaveRegionHoldsThePictureUnder) {
     PaintPattern(20, 30, 52, 61);
     const auto before = Capture(20, 30, 52, 61);
@@ -273,10 +264,15 @@ TEST_F(WidgetsTest, SaveRegionHoldsThePictureUnder) {
     EXPECT_EQ(Capture(20, 30, 52, 61), before);
 }
 
+// The whole screen does not fit one picture buffer: nothing is saved, and putting that nothing back
+// changes no pixel.
 TEST_F(WidgetsTest, SaveRegionTooLargeForOneBufferIsEmpty) {
+    PaintPattern(0, 0, 40, 40);
+    const auto before = Capture(0, 0, 40, 40);
     const auto saved = SaveRegion(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    EXPECT_EQ(saved.size(), ImageSize(0, 0, ScreenWidth - 1, ScreenHeight - 1));
-    PutImage(0, 0, saved, NormalPut); // draws nothing, reads nothing beyond it
+    EXPECT_TRUE(saved.empty());
+    PutImage(0, 0, saved, NormalPut);
+    EXPECT_EQ(Capture(0, 0, 40, 40), before);
 }
 
 } // namespace

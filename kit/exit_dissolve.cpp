@@ -1,4 +1,4 @@
-#include "tegelzet/exit.h"
+#include "kit/exit_dissolve.h"
 
 #include "platform/clock.h"
 #include "platform/dos.h"

@@ -1,0 +1,10 @@
+#include "kit/refusal_tone.h"
+
+#include "platform/clock.h"
+
+// 500 Hz for 500 ms.
+void RefusalTone() {
+    Sound(500);
+    Delay(500);
+    NoSound();
+}
