@@ -4,7 +4,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
-#include "tegelzet/tegelzet.h"
+#include "tegelzet/gallery.h"
+#include "tegelzet/state.h"
 
 #include <unistd.h>
 

@@ -110,8 +110,10 @@ TEST_P(Soak, HeapAndDescriptorsStayFlatOverManyMenuPasses) {
     fs::create_directories(dir);
     c.prepare(dir);
 
-    // At each mark the program idles in its menu for ten emulated hours while it is read.
-    std::string script = c.start;
+    // At each mark the program idles in its menu for ten emulated hours while it is read. A shot takes
+    // a frame buffer large enough to move malloc's own thresholds the first time: one shot at the
+    // start settles them, so that both marks follow alike.
+    std::string script = c.start + "shot " + (root / "start.png").string() + "\n";
     for (int pass = 1; pass <= passes; ++pass) {
         script += c.cycle[static_cast<std::size_t>(pass - 1) % c.cycle.size()];
         if (pass == early || pass == passes)
