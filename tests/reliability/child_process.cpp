@@ -43,6 +43,11 @@ ChildEnd WaitChild(pid_t pid) {
     return end;
 }
 
+bool ChildRunning(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 ChildEnd RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
     return WaitChild(StartChild(argv, cwd));
 }

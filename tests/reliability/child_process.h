@@ -18,6 +18,9 @@ struct ChildEnd {
 };
 ChildEnd WaitChild(pid_t pid);
 
+// Whether the child still runs, without reaping it: its process id stays ours to signal.
+bool ChildRunning(pid_t pid);
+
 // Runs to the end and measures.
 ChildEnd RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
 

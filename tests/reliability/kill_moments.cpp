@@ -45,12 +45,6 @@ struct DirectoryWatch {
     }
 };
 
-// Whether the child still runs, without reaping it: its process id stays ours to signal.
-bool Running(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
 } // namespace
 
 Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
@@ -59,7 +53,7 @@ Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesyst
     Writing writing;
     Clock::time_point first{}, last{};
     for (bool running = true; running;) {
-        running = Running(pid);
+        running = ChildRunning(pid);
         const int before = watch.changes;
         if (watch.Poll(1) == before) continue;
         last = Clock::now();
@@ -75,13 +69,13 @@ bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::pat
                 Clock::duration delay) {
     DirectoryWatch watch(dir);
     const pid_t pid = StartChild(argv, dir);
-    while (watch.Poll(1) < changes && Running(pid)) {
+    while (watch.Poll(1) < changes && ChildRunning(pid)) {
     }
     // A busy wait: the moments of a short write lie closer together than a sleep can aim.
     const Clock::time_point at = Clock::now() + delay;
     while (Clock::now() < at) {
     }
-    const bool running = Running(pid);
+    const bool running = ChildRunning(pid);
     kill(pid, SIGKILL);
     WaitChild(pid);
     return running;

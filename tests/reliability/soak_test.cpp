@@ -84,12 +84,8 @@ SoakCase RastrumSession() {
 
 // Waits for a file to appear while the child runs.
 bool AwaitFile(const fs::path& file, pid_t child) {
-    siginfo_t info{};
     while (!fs::exists(file)) {
-        info.si_pid = 0;
-        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid != 0)
-            return false;
+        if (!reliability::ChildRunning(child)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The shot is complete and the program idles in its menu well before this.
