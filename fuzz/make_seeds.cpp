@@ -66,6 +66,12 @@ int main(int argc, char** argv) {
         Seed(target, "no_trailing_bytes.ktp", cut);
         Seed(target, "header_only", Bytes(image.begin(), image.begin() + 4));
     }
+    // The largest file the gallery draws, and one byte more.
+    Bytes largest = image;
+    largest.resize(65535, 0xA5);
+    Seed("gallery_file", "largest.ktp", largest);
+    largest.push_back(0xA5);
+    Seed("gallery_file", "too_large.ktp", largest);
     for (const char* target : {"icon", "load_file"}) {
         Seed(target, "pattern.ico", icon);
         Seed(target, "cut_at_600.ico", shortIcon);
@@ -76,6 +82,9 @@ int main(int argc, char** argv) {
     Seed("put_image", "past_the_bottom", Positioned(0, 470, image));
     Seed("put_image", "odd_column", Positioned(591, 11, small));
     Seed("put_image", "short_rows", Positioned(100, 100, cut));
+    // A full-width band that runs past the bottom of the screen.
+    Seed("put_image", "full_width",
+         Positioned(0, 400, PackImageBuffer(std::vector<std::uint8_t>(640 * 100, 5), 640, 100)));
 
     const std::string grid = FormatGridText(Pattern());
     SeedText("grid_text", "grid.txt", grid);

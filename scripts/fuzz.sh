@@ -20,12 +20,21 @@ for binary in "$build"/fuzz_*; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build (cmake --preset fuzz first)" >&2; exit 1; }
 
+# Pictures drawn on the screen reach past the default 4096 bytes: the largest picture buffer is 65535.
+max_len() {
+  case $1 in
+    put_image | gallery_file) echo 70000 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 run_one() {
   local name=$1 corpus
   corpus=${CORPUS_DIR:+$CORPUS_DIR/$name}
   corpus=${corpus:-$work/corpus/$name}
   mkdir -p "$corpus"
-  if "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$build/fuzz_$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/$name-" "$corpus" "$build/seeds/$name" >"$work/$name.log" 2>&1; then
     echo "$name: clean, $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second' "$work/$name.log" | cut -d' ' -f2) executions"
   else

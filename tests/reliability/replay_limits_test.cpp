@@ -33,6 +33,16 @@ TEST(ReplayLimits, TimesAddingUpPastTheRangeAreRefusedWithTheirLine) {
     }
 }
 
+TEST(ReplayLimits, TheUsageTextNamesThem) {
+    TempDir dir;
+    const ProcessResult run = testing_support::RunProcess({REPLAY_PATH}, dir.path);
+    EXPECT_EQ(run.exitCode, 125);
+    EXPECT_NE(run.err.find("at most 1000000000 ms"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("at most 1000000000000 ms"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a type line takes memory in proportion to its length"), std::string::npos)
+        << run.err;
+}
+
 // Before, each typed character cost an event of its own, a hundred bytes and more; now the line is kept
 // once as its character codes.
 TEST(ReplayLimits, ATypeLineCostsMemoryInProportionToItsLength) {
