@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tegelzet::ImageGallery();
     FuzzCheck(tegelzet::FileCount == 1 && tegelzet::NameTable[0] == "PIC.KTP", "the one file is found");
     FuzzCheck(GetPixel(2, 2) == 8, "the tile is framed in dark grey");
+    // A file larger than the largest picture buffer is no picture: its tile stays black.
+    if (size > 65535) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                FuzzCheck(GetPixel(4 + x, 4 + y) == 0, "a file too large is not drawn");
+        return 0;
+    }
     const auto image = UnpackImageBuffer(std::span<const std::uint8_t>(data, size));
     if (image && image->width == 32 && image->height == 32)
         for (int y = 0; y < 32; ++y)

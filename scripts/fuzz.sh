@@ -16,7 +16,7 @@ mkdir -p "$findings"
 targets=()
 for binary in "$build"/fuzz_*; do
   name=${binary##*/fuzz_}
-  [ "$name" = seeds ] || targets+=("$name")
+  if [ -x "$binary" ] && [ "$name" != seeds ]; then targets+=("$name"); fi
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build (cmake --preset fuzz first)" >&2; exit 1; }
 
