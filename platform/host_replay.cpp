@@ -2,13 +2,15 @@
 // timed events; the clock's every step applies the events that have come due.
 #include "host_replay.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
 #include "host_cp437.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "png_writer.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <charconv>
 #include <cstdio>
@@ -227,7 +229,7 @@ void RecomputeNextDue() {
 [[noreturn]] void ReplayFault(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "replay: %s\n", message.c_str());
-    DosShutdown();
+    MachineAtExit();
     std::exit(125);
 }
 
@@ -296,12 +298,7 @@ std::optional<std::string> ReplayLoadScript(std::string_view script) {
 }
 
 void ReplaySetUp(const ReplayOptions& options) {
-    MouseDriverInstall(options.mouseDriver);
-    CloseGraph();
-    GraphSetAdapterPresent(options.vga);
-    KeyboardClear();
-    SetCtrlBreakCheck(true);
-    ClockReset();
+    MachinePowerOn(options);
     toneHz = 0;
     baseUs = ClockNowUs();
     // A fresh machine has no user yet: a script loaded for an earlier run must not replay into this one.
@@ -323,7 +320,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool /*idlePoll*/) {
     if (scriptLoaded && rel >= scriptEndUs) {
         // The scripted user has gone: the session ends here, which is not a fault of the program.
         std::fflush(stdout);
-        DosShutdown();
+        MachineAtExit();
         std::exit(0);
     }
     RecomputeNextDue();
@@ -342,7 +339,7 @@ void HostTone(unsigned hz) {
 }
 
 void HostExit(int code) {
-    DosShutdown();
+    MachineAtExit();
     std::printf("%lld exit %d\n", EmulatedMs(), code);
     std::fflush(stdout);
     std::exit(code);

@@ -3,13 +3,14 @@
 // buffer's host calls, and everything it shows comes from video memory and the driver's cursor.
 #include "host_window.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
 #include "host_cp437.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "mouse.h"
+#include "video_refresh.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -523,7 +524,6 @@ void WindowHostStart(std::string_view programName) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    ClockReset();
     w.start = std::chrono::steady_clock::now();
 
     const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -532,11 +532,11 @@ void WindowHostStart(std::string_view programName) {
         if (w.failure.empty()) w.failure = SDL_GetError();
         SDL_Quit();
         // Without a display there is no mouse: the program says so itself and ends.
-        MouseDriverInstall(MouseDriverKind::Absent);
+        MachinePowerOn({.mouseDriver = MouseDriverKind::Absent});
         return;
     }
     w.open = true;
-    MouseDriverInstall(MouseDriverKind::Installed);
+    MachinePowerOn({});
     w.handledWarp = MouseDriverWarpGeneration();
     OpenAudio();
     int x = 0, y = 0;
@@ -593,7 +593,7 @@ void HostTone(unsigned hz) {
 
 void HostExit(int code) {
     WindowState& w = Host();
-    DosShutdown();
+    MachineAtExit();
     std::fflush(stdout);
     if (!w.failure.empty())
         std::fprintf(stderr, "%s: no display could be opened (%s)\n", w.name.c_str(), w.failure.c_str());

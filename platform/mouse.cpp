@@ -2,6 +2,7 @@
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
 #include "platform/mouse.h"
 
+#include "platform/cost_model.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 
@@ -45,6 +46,9 @@ struct MouseDriverState {
     std::array<std::uint16_t, 16> cursorMask = ArrowMask('o');
     std::uint64_t generation = 0;
     std::uint64_t warpGeneration = 0;
+    // What the last position-and-buttons call reported, to tell a poll that found something new.
+    int reportedX = -1, reportedY = -1;
+    std::uint16_t reportedButtons = 0;
 };
 
 MouseDriverState& Driver() {
@@ -131,11 +135,19 @@ void MouseDriverInterrupt(MouseDriverRegisters& regs) {
     case 2:
         SetVisibilityCounter(d.counter - 1);
         break;
-    case 3:
+    case 3: {
         regs.bx = d.buttons;
         regs.cx = static_cast<std::uint16_t>(d.x);
         regs.dx = static_cast<std::uint16_t>(d.y);
+        // The programs poll in tight loops: each poll costs its millisecond, and an unchanged reading
+        // lets the host wait for events instead of spinning.
+        const bool changed = d.x != d.reportedX || d.y != d.reportedY || d.buttons != d.reportedButtons;
+        d.reportedX = d.x;
+        d.reportedY = d.y;
+        d.reportedButtons = d.buttons;
+        ChargePoll(changed);
         break;
+    }
     case 4:
         PlaceCursor(static_cast<std::int16_t>(regs.cx), static_cast<std::int16_t>(regs.dx));
         ++d.warpGeneration;

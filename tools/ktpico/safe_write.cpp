@@ -1,6 +1,6 @@
 #include "ktpico.h"
 
-#include "platform/leftover_temporaries.h"
+#include "platform/temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -27,18 +28,18 @@ std::string Reason(const char* what, int err) {
 // Once in a run for each directory written into: what killed writers left there goes. Once, so that a
 // batch of many files into one directory reads that directory only once.
 void SweepDirectoryOf(const std::string& target) {
+    static std::mutex guard;
     static std::set<std::string> swept;
     const std::string dir = DirectoryOf(target);
+    const std::lock_guard lock(guard);
     if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
 }
 
-// Hidden names, so that the programs' directory scans never list a temporary.
 std::string TemporaryName(const std::string& target) {
     static unsigned counter = 0;
-    static const std::string pid = std::to_string(getpid());
     const auto slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return DirectoryOf(target) + "/." + name + "." + pid + "-" + std::to_string(++counter) + ".tmp";
+    return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
 int CreateTemporary(const std::string& target, std::string& temp) {

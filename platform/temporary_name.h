@@ -1,7 +1,9 @@
 #pragma once
-// A whole-or-nothing write goes through a hidden temporary beside its target, ".NAME.PID-SERIAL.tmp".
-// A writer that was killed leaves its temporary behind: hidden, so no directory scan of the programs
-// lists it, and removed by the next writer in that directory once its process is gone.
+// The one naming scheme of whole-or-nothing writes: a file is written under a hidden name beside its
+// target, ".NAME.PID-SERIAL.tmp", and renamed over the target once complete. Hidden, so that no
+// directory scan of the programs ever lists it; the process id and a serial keep writers apart. A
+// writer that was killed leaves its temporary behind; the next writer in that directory removes it once
+// its process is gone.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +13,13 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+
+inline std::string TemporaryNameFor(std::string_view directory, std::string_view name, unsigned serial) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + "." + std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(serial) +
+           ".tmp";
+}
 
 // The process id of a temporary's name, or 0 when the name is not one of a writer's temporaries.
 inline pid_t TemporaryWriterOf(std::string_view name) {
