@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -32,8 +33,16 @@ void FuzzCheck(bool holds, const char* property) {
 }
 
 std::string FuzzScratchDirectory(const char* what) {
+    static std::vector<std::string> made;
     std::string pattern = (std::filesystem::temp_directory_path() / "ktp-fuzz-").string() + what + "-XXXXXX";
     FuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
+    // libFuzzer ends a run through exit, so the directories go with it.
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ec;
+            for (const std::string& dir : made) std::filesystem::remove_all(dir, ec);
+        });
+    made.push_back(pattern);
     return pattern;
 }
 

@@ -7,7 +7,7 @@
 // A broken property is a finding: the fuzzer keeps the input that broke it.
 void FuzzCheck(bool holds, const char* property);
 
-// A fresh directory under the system's temporary directory, made once per run and left to the system.
+// A fresh directory under the system's temporary directory, removed with all it holds when the run ends.
 std::string FuzzScratchDirectory(const char* what);
 
 // The headless machine with a mouse driver, graphics mode, the registered font and no scripted user.
