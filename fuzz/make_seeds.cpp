@@ -2,6 +2,7 @@
 // few texts, so that every fuzzing run starts from valid and nearly valid inputs.
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
+#include "formats/png_codec.h"
 #include "tools/ktpico/ktpico.h"
 
 #include <cstdint>
@@ -72,11 +73,18 @@ int main(int argc, char** argv) {
     Seed("gallery_file", "largest.ktp", largest);
     largest.push_back(0xA5);
     Seed("gallery_file", "too_large.ktp", largest);
-    for (const char* target : {"icon", "load_file"}) {
+    for (const char* target : {"icon", "load_file", "icon_reader"}) {
         Seed(target, "pattern.ico", icon);
         Seed(target, "cut_at_600.ico", shortIcon);
         Seed(target, "image_as_icon", image);
     }
+    // The reader of any icon also reads cursors and PNG files.
+    Bytes cursor = icon;
+    cursor[2] = 2;
+    Seed("icon_reader", "cursor.cur", cursor);
+    std::vector<std::uint8_t> indices;
+    for (const auto& row : Pattern()) indices.insert(indices.end(), row.begin(), row.end());
+    Seed("icon_reader", "picture.png", EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours));
     Seed("put_image", "origin", Positioned(0, 0, image));
     Seed("put_image", "past_the_right", Positioned(620, 0, image));
     Seed("put_image", "past_the_bottom", Positioned(0, 470, image));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -42,9 +43,16 @@ std::string TemporaryName(const std::string& target) {
     return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
+// Batches write from several threads; the names come one at a time.
+std::string NextTemporaryName(const std::string& target) {
+    static std::mutex naming;
+    std::lock_guard lock(naming);
+    return TemporaryName(target);
+}
+
 int CreateTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -92,7 +100,7 @@ int OpenFilesDirectory() {
 // Gives the unnamed file fd the name path. Current kernels do that by the descriptor itself; older
 // ones only for a privileged process (ENOENT otherwise), so then its /proc link is used.
 int LinkUnnamed(int fd, const std::string& path) {
-    static bool direct = true;
+    static std::atomic<bool> direct = true; // parallel writes share what was learnt
     if (direct) {
         if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != ENOENT) return -1;
@@ -111,7 +119,7 @@ WriteResult ReplaceWithUnnamed(int fd, const std::string& target) {
     std::string temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         err = LinkUnnamed(fd, temp) == 0 ? 0 : errno;
     }
     if (err != 0) {
