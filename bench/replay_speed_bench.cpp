@@ -1,11 +1,11 @@
 // How much faster than real time the replay host runs a session: one emulated minute of a program that
 // draws and polls, with a scripted user moving the mouse. The "speedup" counter is emulated seconds per
 // real second; the target is at least 200.
-#include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/host_replay.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,7 @@ std::string UserScript() {
 void Poll() {
     MouseDriverRegisters regs;
     regs.ax = 3;
-    MouseDriverInterrupt(regs);
-    ChargePoll(false);
+    MouseDriverInterrupt(regs); // the driver charges its poll, as the keyboard does
     (void)KeyPressed();
 }
 

@@ -31,6 +31,13 @@ struct ImagePixels {
     std::vector<std::uint8_t> pixels;
 };
 
+// One row of a picture buffer: its four plane rows of B bytes each, plane 3 first; pixel x of plane p
+// is bit 7 - x % 8 of byte (3 - p) * B + x / 8. B is planes.size() / 4. Packing takes at most 8 * B
+// pixels and sets the bits of missing pixels, and those past the row's right edge, to 0; unpacking
+// fills at most 8 * B pixels.
+void PackPlaneRow(std::span<const std::uint8_t> pixels, std::span<std::uint8_t> planes);
+void UnpackPlaneRow(std::span<const std::uint8_t> planes, std::span<std::uint8_t> pixels);
+
 // Returns the 6 + h * 4 * B bytes; the two trailing bytes are 0.
 std::vector<std::uint8_t> PackImageBuffer(std::span<const std::uint8_t> pixels, int width, int height);
 
@@ -40,3 +47,5 @@ std::optional<ImagePixels> UnpackImageBuffer(std::span<const std::uint8_t> bytes
 
 // The 518-byte image file of a 32 x 32 grid (trailing bytes 0).
 std::vector<std::uint8_t> PackImageFile(const PixelGrid& grid);
+// The grid of an image file; nullopt unless its size words say 32 x 32 and its pixel data is all there.
+std::optional<PixelGrid> UnpackImageFile(std::span<const std::uint8_t> bytes);

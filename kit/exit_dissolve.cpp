@@ -1,8 +1,8 @@
 #include "kit/exit_dissolve.h"
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 
 void ExitProgramTo(std::string_view startDirectory) {

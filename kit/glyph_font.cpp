@@ -2,11 +2,10 @@
 // 500-byte table while compiling, so a malformed glyph file fails the build instead of a banner.
 #include "kit/glyph_font.h"
 
+#include "platform/font_parse.h"
 #include "platform/graph.h"
 
 #include "glyph_table_text.inc"
-
-#include <stdexcept>
 
 namespace {
 
@@ -19,82 +18,58 @@ constexpr char BlankCharacter = ' ';
 struct ParsedGlyphs {
     std::array<std::uint8_t, GlyphCount * GlyphRows> rows{};
     std::array<char, GlyphCount> shows{};
+    int badLine = 0; // the first line at fault, 0 when the text is sound
 };
 
-// A plain loop rather than find(): the sanitizer build cannot evaluate the library's search at compile
-// time.
-constexpr std::size_t FindChar(std::string_view text, char wanted) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == wanted) return i;
-    return std::string_view::npos;
+// "'C'": the character a glyph shows.
+constexpr bool ParseShown(std::string_view rest, char& shown) {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.size() != 3 || rest[0] != '\'' || rest[2] != '\'') return false;
+    shown = rest[1];
+    return true;
 }
 
-constexpr std::string_view NextLine(std::string_view& text) {
-    const std::size_t end = FindChar(text, '\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    return line;
-}
-
-// The next line that is neither blank nor a comment.
-constexpr std::string_view NextDataLine(std::string_view& text) {
-    while (!text.empty()) {
-        const std::string_view line = NextLine(text);
-        if (!line.empty() && line.front() != ';') return line;
-    }
-    throw std::logic_error("glyph table: fewer than 50 glyphs");
-}
-
-constexpr int ParseNumber(std::string_view digits) {
-    if (digits.empty()) throw std::logic_error("glyph table: glyph number missing");
-    int value = 0;
-    for (const char d : digits) {
-        if (d < '0' || d > '9') throw std::logic_error("glyph table: bad glyph number");
-        value = value * 10 + (d - '0');
-    }
-    return value;
-}
-
-// "glyph N 'C'": the glyph's number, which must come in order, and the character it shows.
-constexpr char ParseHeader(std::string_view line, int expected) {
-    constexpr std::string_view prefix = "glyph ";
-    if (!line.starts_with(prefix)) throw std::logic_error("glyph table: glyph header expected");
-    line.remove_prefix(prefix.size());
-    const std::size_t space = FindChar(line, ' ');
-    if (space == std::string_view::npos) throw std::logic_error("glyph table: glyph character missing");
-    if (ParseNumber(line.substr(0, space)) != expected) throw std::logic_error("glyph table: out of order");
-    const std::string_view quoted = line.substr(space + 1);
-    if (quoted.size() != 3 || quoted[0] != '\'' || quoted[2] != '\'')
-        throw std::logic_error("glyph table: character must be quoted");
-    return quoted[1];
-}
-
-constexpr std::uint8_t ParseRow(std::string_view line) {
-    if (line.size() != GlyphColumns) throw std::logic_error("glyph table: a row has seven pixels");
-    std::uint8_t bits = 0;
+constexpr bool ParseRow(std::string_view line, std::uint8_t& bits) {
+    if (line.size() != GlyphColumns) return false;
+    bits = 0;
     for (const char pixel : line) {
-        if (pixel != '#' && pixel != '.') throw std::logic_error("glyph table: pixels are '#' or '.'");
+        if (pixel != '#' && pixel != '.') return false;
         bits = static_cast<std::uint8_t>((bits << 1) | (pixel == '#' ? 1 : 0));
     }
-    return bits;
+    return true;
 }
 
+// "glyph N 'C'" and ten rows for each of the 50 glyphs, numbered in order, each character once.
 constexpr ParsedGlyphs ParseGlyphTable(std::string_view text) {
     ParsedGlyphs parsed;
+    FontLines lines{text};
+    std::string_view line;
     for (int g = 0; g < GlyphCount; ++g) {
-        parsed.shows[g] = ParseHeader(NextDataLine(text), g + 1);
-        for (int r = 0; r < GlyphRows; ++r) parsed.rows[g * GlyphRows + r] = ParseRow(NextDataLine(text));
+        int number = 0;
+        char& shown = parsed.shows[static_cast<std::size_t>(g)];
+        if (!lines.Next(line) || NextToken(line) != "glyph" || !ParseInt(NextToken(line), number) ||
+            number != g + 1 || !ParseShown(line, shown)) {
+            parsed.badLine = lines.number;
+            return parsed;
+        }
+        for (int h = 0; h < g; ++h)
+            if (parsed.shows[static_cast<std::size_t>(h)] == shown) {
+                parsed.badLine = lines.number;
+                return parsed;
+            }
+        for (int r = 0; r < GlyphRows; ++r)
+            if (!lines.Next(line) ||
+                !ParseRow(line, parsed.rows[static_cast<std::size_t>(g * GlyphRows + r)])) {
+                parsed.badLine = lines.number;
+                return parsed;
+            }
     }
-    for (int g = 0; g < GlyphCount; ++g)
-        for (int h = g + 1; h < GlyphCount; ++h)
-            if (parsed.shows[g] == parsed.shows[h]) throw std::logic_error("glyph table: character twice");
-    while (!text.empty())
-        if (const std::string_view line = NextLine(text); !line.empty() && line.front() != ';')
-            throw std::logic_error("glyph table: more than 50 glyphs");
+    if (lines.Next(line)) parsed.badLine = lines.number; // more than 50 glyphs
     return parsed;
 }
 
 constexpr ParsedGlyphs Glyphs = ParseGlyphTable(glyph_table_text);
+static_assert(Glyphs.badLine == 0, "kit/glyphs.txt has a malformed line");
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "kit/mouse_interface.h"
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/graph.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 // driver, and the handful of functions the programs use.
 #include "kit/mouse_interface.h"
 
-#include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/runtime.h"
 #include "platform/mouse.h"
+#include "platform/runtime.h"
 
 #include <cstdio>
 
@@ -75,18 +74,12 @@ void MouseHide() {
 }
 
 void MouseRead(MouseState& state) {
-    CallFunction(3);
-    const MouseState before = state;
+    CallFunction(3); // the driver charges the poll's millisecond
     state.x = MouseRegisters.cx;
     state.y = MouseRegisters.dx;
     state.left = (MouseRegisters.bx & 1) != 0;
     state.right = (MouseRegisters.bx & 2) != 0;
     state.middle = (MouseRegisters.bx & 4) != 0;
-    // The programs poll in tight loops: each poll costs its millisecond, and an unchanged reading lets
-    // the host wait for events instead of spinning.
-    const bool changed = state.x != before.x || state.y != before.y || state.left != before.left ||
-                         state.middle != before.middle || state.right != before.right;
-    ChargePoll(changed);
 }
 
 void MouseSetPosition(int x, int y) {

@@ -1,6 +1,7 @@
 #include "kit/refusal_tone.h"
 
-#include "platform/clock.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
 
 // 500 Hz for 500 ms.
 void RefusalTone() {

@@ -3,9 +3,9 @@
 #include "kit/text_entry.h"
 
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/timer.h"
 
 #include <cstdint>
 

@@ -2,9 +2,10 @@
 // switch.
 #include "kit/widgets.h"
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/runtime.h"
+#include "platform/video_refresh.h"
 
 #include <new>
 

@@ -1,7 +1,8 @@
 #pragma once
 // DOS on a POSIX file system: drive C: is the root, names match without regard to case, the directory
 // search reports ordinary 8.3 files in upper case, files are written whole or not at all, and file
-// failures become the run-time errors of the language the programs were written in.
+// failures carry the run-time error numbers of the language the programs were written in (the report
+// itself is RunError in platform/runtime.h).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,21 +44,13 @@ struct SearchRec {
 int FindFirst(std::string_view mask, std::uint8_t attribute, SearchRec& rec); // 0 or DosNoMoreFiles...
 int FindNext(SearchRec& rec);
 
-// An open file. Reading files are opened in place; writing files go to a temporary name in the same
-// directory and replace the target only at a successful close.
+// An open file: a handle into the DOS layer's table of open files, 0 while none is open. Reading files
+// are opened in place; writing files go to a temporary name in the same directory and replace the
+// target only at a successful close.
 struct DosFile {
-    int fd = -1;
-    bool writing = false;
-    std::string hostPath;                  // the resolved path on the host
-    std::string tempPath;                  // while writing
-    std::string dosName;                   // as the program named it, for error reports
-    std::vector<std::uint8_t> pendingRead; // text-read lookahead
-    std::size_t pendingNext = 0;           // the next unread byte of pendingRead
+    std::uint16_t handle = 0;
 };
-
-// A typed file name that stays in the current directory: no drive colon, separator, wildcard or control
-// character. The programs write only into the current directory, so they refuse any other name.
-bool DosPlainFileName(std::string_view name);
+bool DosFileOpen(const DosFile& file);
 
 // Each returns 0 or the run-time error number. Anything that is not a regular file is "file not found".
 int DosOpenRead(std::string_view path, DosFile& file);
@@ -71,10 +64,12 @@ int DosClose(DosFile& file);
 // Drops a file being written without touching its target.
 void DosAbandon(DosFile& file);
 
-// The run-time error report: "Runtime error N" on stderr, one line with the host's reason and the
-// path, exit code N. Any file still being written is abandoned first.
-[[noreturn]] void RunError(int code, std::string_view reason = {}, std::string_view path = {});
 // Called on every exit: abandons files still being written.
 void DosShutdown();
-// The host's words for the last failure of a DOS operation (empty after a success), for error reports.
-std::string DosHostReason();
+
+// The last failure of a DOS operation (code 0 after a success) and the host's words for it.
+struct DosFailure {
+    int code = 0;
+    std::string reason;
+};
+DosFailure DosLastFailure();

@@ -1,6 +1,7 @@
 #pragma once
-// Compile-time reading of the font text files: lines, tokens and numbers. A font file with a fault
-// fails the build instead of drawing wrong glyphs.
+// Compile-time reading of the font text files (the library's two fonts and the kit's glyph font):
+// lines, tokens and numbers. A parser records the first line at fault and a static_assert on it fails
+// the build, instead of drawing wrong glyphs.
 #include <string_view>
 
 // Index of the first c in text, or text.size(). A plain loop: the library's find does not stay a

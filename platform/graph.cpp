@@ -1,6 +1,6 @@
 #include "graph.h"
 
-#include "clock.h"
+#include "cost_model.h"
 #include "graph_internal.h"
 #include "host.h"
 #include "runtime.h"
@@ -11,14 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-std::array<std::uint8_t, ScreenWidth * ScreenHeight> videoMemory{};
-std::uint64_t videoGeneration = 0;
-bool adapterPresent = true;
-bool graphicsActive = false;
-std::uint8_t currentColour = 15;
-int fillPattern = SolidFill;
-std::uint8_t fillColour = 15;
 
 std::uint8_t LowFourBits(int colour) {
     return static_cast<std::uint8_t>(colour & 15);
@@ -39,22 +31,15 @@ std::uint8_t PatternRow(int pattern, int y) {
 } // namespace
 
 void GraphRequireActive() {
-    if (graphicsActive) return;
+    if (Graph().active) return;
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
     std::fflush(stdout);
     DosTerminate(1);
 }
 
 void GraphFinishCall(std::int64_t pixelsSet) {
-    if (pixelsSet > 0) ++videoGeneration;
+    if (pixelsSet > 0) ++Graph().videoGeneration;
     ChargeGraphicsCall(pixelsSet);
-}
-
-std::span<std::uint8_t> GraphVideo() {
-    return videoMemory;
-}
-std::uint8_t GraphCurrentColour() {
-    return currentColour;
 }
 
 std::int64_t GraphDrawLine(long long x1, long long y1, long long x2, long long y2, std::uint8_t colour) {
@@ -81,6 +66,7 @@ std::int64_t GraphDrawLine(long long x1, long long y1, long long x2, long long y
     kFirst = std::max(kFirst, 0LL);
     kLast = std::min(kLast, static_cast<long long>(major));
     std::int64_t set = 0;
+    std::array<std::uint8_t, ScreenWidth* ScreenHeight>& video = Graph().video;
     for (long long k = kFirst; k <= kLast; ++k) {
         // k and minor are at most 2^32, so their product fits in 64 unsigned bits.
         const unsigned long long product = static_cast<unsigned long long>(k) * minor;
@@ -90,7 +76,7 @@ std::int64_t GraphDrawLine(long long x1, long long y1, long long x2, long long y
         const long long x = xMajor ? x1 + sx * k : x1 + sx * offset;
         const long long y = xMajor ? y1 + sy * offset : y1 + sy * k;
         if (!GraphOnScreen(x, y)) continue;
-        videoMemory[static_cast<std::size_t>(y * ScreenWidth + x)] = colour;
+        video[static_cast<std::size_t>(y * ScreenWidth + x)] = colour;
         ++set;
     }
     return set;
@@ -101,61 +87,66 @@ int RegisterBGIdriver() {
 }
 
 void InitGraph(int& driver, int& mode, std::string_view /*pathToDriver*/) {
-    if (!adapterPresent) return; // the first drawing call reports it
+    GraphState& g = Graph();
+    if (!g.adapterPresent) return; // the first drawing call reports it
     driver = VGA;
     mode = VGAHi;
-    graphicsActive = true;
-    currentColour = 15;
-    fillPattern = SolidFill;
-    fillColour = 15;
-    GraphResetTextStyle();
-    videoMemory.fill(0);
+    g.active = true;
+    g.colour = 15;
+    g.fillPattern = SolidFill;
+    g.fillColour = 15;
+    g.textFont = DefaultFont;
+    g.textSize = 1;
+    g.video.fill(0);
     GraphFinishCall(ScreenWidth * ScreenHeight);
 }
 
 void CloseGraph() {
-    if (!graphicsActive) return;
-    graphicsActive = false;
+    if (!Graph().active) return;
+    Graph().active = false;
     HostTextMode();
 }
 
-void GraphSetAdapterPresent(bool present) {
-    adapterPresent = present;
+void GraphPowerOn(bool adapterPresent) {
+    CloseGraph();
+    // The generation keeps rising, so a host never takes the fresh screen for one it has shown.
+    const std::uint64_t generation = Graph().videoGeneration + 1;
+    Graph() = GraphState{.videoGeneration = generation, .adapterPresent = adapterPresent};
 }
 bool GraphActive() {
-    return graphicsActive;
+    return Graph().active;
 }
 
 void ClearViewPort() {
     GraphRequireActive();
-    videoMemory.fill(0);
+    Graph().video.fill(0);
     GraphFinishCall(ScreenWidth * ScreenHeight);
 }
 
 void SetColor(int colour) {
     GraphRequireActive();
-    currentColour = LowFourBits(colour);
+    Graph().colour = LowFourBits(colour);
     GraphFinishCall(0);
 }
 
 void Line(int x1, int y1, int x2, int y2) {
     GraphRequireActive();
-    GraphFinishCall(GraphDrawLine(x1, y1, x2, y2, currentColour));
+    GraphFinishCall(GraphDrawLine(x1, y1, x2, y2, Graph().colour));
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
     GraphRequireActive();
-    std::int64_t set = GraphDrawLine(x1, y1, x2, y1, currentColour);
-    set += GraphDrawLine(x2, y1, x2, y2, currentColour);
-    set += GraphDrawLine(x2, y2, x1, y2, currentColour);
-    set += GraphDrawLine(x1, y2, x1, y1, currentColour);
+    std::int64_t set = GraphDrawLine(x1, y1, x2, y1, Graph().colour);
+    set += GraphDrawLine(x2, y1, x2, y2, Graph().colour);
+    set += GraphDrawLine(x2, y2, x1, y2, Graph().colour);
+    set += GraphDrawLine(x1, y2, x1, y1, Graph().colour);
     GraphFinishCall(set);
 }
 
 void SetFillStyle(int pattern, int colour) {
     GraphRequireActive();
-    fillPattern = pattern;
-    fillColour = LowFourBits(colour);
+    Graph().fillPattern = pattern;
+    Graph().fillColour = LowFourBits(colour);
     GraphFinishCall(0);
 }
 
@@ -170,16 +161,18 @@ void Bar(int x1, int y1, int x2, int y2) {
         return;
     }
     // The pattern is the same on every even row and on every odd row: make both once, copy them.
+    GraphState& g = Graph();
+    const std::uint8_t colour = g.fillColour;
     std::array<std::array<std::uint8_t, ScreenWidth>, 2> rows{};
     for (std::size_t parity = 0; parity < 2; ++parity) {
-        const unsigned bits = PatternRow(fillPattern, static_cast<int>(parity));
+        const unsigned bits = PatternRow(g.fillPattern, static_cast<int>(parity));
         for (std::size_t x = 0; x < ScreenWidth; ++x)
-            rows[parity][x] = ((bits << (x & 7)) & 0x80) != 0 ? fillColour : 0;
+            rows[parity][x] = ((bits << (x & 7)) & 0x80) != 0 ? colour : 0;
     }
+    std::uint8_t* const video = g.video.data();
     for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* from = rows[static_cast<std::size_t>(y & 1)].data();
-        std::copy(from + left, from + right + 1,
-                  videoMemory.data() + static_cast<std::size_t>(y) * ScreenWidth + left);
+        std::copy(from + left, from + right + 1, video + static_cast<std::size_t>(y) * ScreenWidth + left);
     }
     GraphFinishCall(static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1));
 }
@@ -188,7 +181,7 @@ int GetPixel(int x, int y) {
     GraphRequireActive();
     GraphFinishCall(0);
     if (!GraphOnScreen(x, y)) return 0;
-    return videoMemory[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)];
+    return Graph().video[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)];
 }
 
 void PutPixel(int x, int y, int colour) {
@@ -197,14 +190,14 @@ void PutPixel(int x, int y, int colour) {
         GraphFinishCall(0);
         return;
     }
-    videoMemory[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)] =
+    Graph().video[static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)] =
         LowFourBits(colour);
     GraphFinishCall(1);
 }
 
 std::span<const std::uint8_t> VideoMemory() {
-    return videoMemory;
+    return Graph().video;
 }
 std::uint64_t VideoGeneration() {
-    return videoGeneration;
+    return Graph().videoGeneration;
 }

@@ -28,12 +28,13 @@ int RegisterBGIfont();
 // and exit code 1. driver and mode are passed as the programs pass them; pathToDriver is never read.
 void InitGraph(int& driver, int& mode, std::string_view pathToDriver);
 void CloseGraph();
-// Machine configuration, set by the host before the program starts.
-void GraphSetAdapterPresent(bool present);
+// The adapter switched on (at the machine's power-on): text mode, black video memory, the library's
+// defaults, no font registered. Without a VGA graphics mode cannot be entered.
+void GraphPowerOn(bool adapterPresent);
 bool GraphActive();
 
 void ClearViewPort();
-void SetColor(int colour);  // low four bits count
+void SetColor(int colour); // low four bits count
 void Line(int x1, int y1, int x2, int y2);
 void Rectangle(int x1, int y1, int x2, int y2);
 void SetFillStyle(int pattern, int colour);

@@ -1,12 +1,13 @@
-// Picture buffers on the screen: the planar layout of formats/image_buffer.h, read and drawn directly
-// from video memory.
-#include "formats/eight_pixels.h"
+// Picture buffers on the screen: rows of video memory in the planar layout of formats/image_buffer.h,
+// through the codec's row primitive.
 #include "formats/image_buffer.h"
 #include "graph.h"
 #include "graph_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -50,47 +51,36 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     const long long height = static_cast<long long>(std::max(y1, y2)) - top + 1;
     PutWord(buffer, 0, static_cast<unsigned>(width - 1));
     PutWord(buffer, 2, static_cast<unsigned>(height - 1));
-    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    const auto rowBytes = static_cast<std::size_t>((width + 7) / 8);
     const std::size_t size = buffer.size();
-    std::uint8_t* const out = buffer.data();
-    const std::uint8_t* const video = GraphVideo().data();
-    // Plain pointers and locals: this runs for every saved window, also in unoptimised builds.
-    // Only the bytes that fit are written, so a caller's short buffer is never overrun.
+    const std::span<const std::uint8_t> video = Graph().video;
+    // A row partly or wholly off the screen reads as black; so do the pixels of a row cut short by the
+    // buffer. Only the bytes that fit are written, so a caller's short buffer is never overrun.
     std::size_t rowStart = 4;
-    for (long long r = 0; r < height && rowStart < size; ++r) {
+    for (long long r = 0; r < height && rowStart < size; ++r, rowStart += 4 * rowBytes) {
         const long long y = top + r;
-        const std::uint8_t* const line = y >= 0 && y < ScreenHeight ? video + y * ScreenWidth : nullptr;
-        for (std::size_t j = 0; j < rowBytes && rowStart + j < size; ++j) {
-            unsigned p3 = 0, p2 = 0, p1 = 0, p0 = 0;
-            const long long first = left + 8 * static_cast<long long>(j);
-            const long long count = std::min(8LL, width - 8 * static_cast<long long>(j));
-            if (line != nullptr && count == 8 && first >= 0 && first + 8 <= ScreenWidth) {
-                const std::uint64_t eight = LoadEight(line + first);
-                p3 = GatherPlane(eight, 3);
-                p2 = GatherPlane(eight, 2);
-                p1 = GatherPlane(eight, 1);
-                p0 = GatherPlane(eight, 0);
-            } else {
-                for (long long column = first; column < first + count; ++column) {
-                    const unsigned index =
-                        line != nullptr && column >= 0 && column < ScreenWidth ? line[column] : 0u;
-                    p3 = (p3 << 1) | ((index >> 3) & 1u);
-                    p2 = (p2 << 1) | ((index >> 2) & 1u);
-                    p1 = (p1 << 1) | ((index >> 1) & 1u);
-                    p0 = (p0 << 1) | (index & 1u);
-                }
-                p3 <<= 8 - count; // bits past the region's right edge stay 0
-                p2 <<= 8 - count;
-                p1 <<= 8 - count;
-                p0 <<= 8 - count;
-            }
-            const std::size_t at = rowStart + j;
-            out[at] = static_cast<std::uint8_t>(p3);
-            if (at + rowBytes < size) out[at + rowBytes] = static_cast<std::uint8_t>(p2);
-            if (at + 2 * rowBytes < size) out[at + 2 * rowBytes] = static_cast<std::uint8_t>(p1);
-            if (at + 3 * rowBytes < size) out[at + 3 * rowBytes] = static_cast<std::uint8_t>(p0);
+        const bool onScreen = y >= 0 && y < ScreenHeight;
+        const std::size_t fits = size - rowStart;
+        if (onScreen && left >= 0 && left + width <= ScreenWidth && fits >= 4 * rowBytes) {
+            PackPlaneRow(video.subspan(static_cast<std::size_t>(y * ScreenWidth + left),
+                                       static_cast<std::size_t>(width)),
+                         buffer.subspan(rowStart, 4 * rowBytes));
+            continue;
         }
-        rowStart += 4 * rowBytes;
+        // Plane 3 comes first: a buffer that ends inside this row holds at most its first bytes.
+        const std::size_t bytes = std::min(rowBytes, fits);
+        const auto columns = static_cast<std::size_t>(std::min(width, 8 * static_cast<long long>(bytes)));
+        std::vector<std::uint8_t> row(columns, 0);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const long long x = left + static_cast<long long>(c);
+            if (onScreen && x >= 0 && x < ScreenWidth)
+                row[c] = video[static_cast<std::size_t>(y * ScreenWidth + x)];
+        }
+        std::vector<std::uint8_t> planes(4 * bytes, 0);
+        PackPlaneRow(row, planes);
+        for (std::size_t p = 0; p < 4; ++p)
+            for (std::size_t j = 0; j < bytes && p * rowBytes + j < fits; ++j)
+                buffer[rowStart + p * rowBytes + j] = planes[p * bytes + j];
     }
     // Reading sets no pixels: only the call itself is charged.
     GraphFinishCall(0);
@@ -108,30 +98,23 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
         GraphFinishCall(0);
         return;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    const auto rowBytes = static_cast<std::size_t>((width + 7) / 8);
     const long long completeRows = static_cast<long long>((buffer.size() - 4) / (4 * rowBytes));
     const long long rows =
         std::max(0LL, std::min({height, completeRows, static_cast<long long>(ScreenHeight) - y}));
-    std::uint8_t* const video = GraphVideo().data();
+    const std::span<std::uint8_t> video = Graph().video;
+    std::array<std::uint8_t, ScreenWidth> picture{};
     for (long long r = 0; r < rows; ++r) {
-        const std::uint8_t* const planes = buffer.data() + 4 + static_cast<std::size_t>(r) * 4 * rowBytes;
-        std::uint8_t* const row = video + (y + r) * ScreenWidth + x;
-        for (std::size_t byte = 0; byte < rowBytes; ++byte) {
-            const std::uint64_t eight = Spread[planes[byte]] << 3 | Spread[planes[rowBytes + byte]] << 2 |
-                                        Spread[planes[2 * rowBytes + byte]] << 1 |
-                                        Spread[planes[3 * rowBytes + byte]];
-            std::uint8_t* const to = row + 8 * byte;
-            const long long count = std::min(8LL, width - 8 * static_cast<long long>(byte));
-            if (mode == NormalPut && count == 8) {
-                StoreEight(to, eight);
-                continue;
-            }
-            // The last byte of a row: bits past the region's right edge are never drawn.
-            for (long long k = 0; k < count; ++k) {
-                const auto index = static_cast<std::uint8_t>(eight >> (8 * k));
-                to[k] = mode == NormalPut ? index : Combine(to[k], index, mode);
-            }
+        const std::span<const std::uint8_t> planes =
+            buffer.subspan(4 + static_cast<std::size_t>(r) * 4 * rowBytes, 4 * rowBytes);
+        const std::span<std::uint8_t> to = video.subspan(static_cast<std::size_t>((y + r) * ScreenWidth + x),
+                                                         static_cast<std::size_t>(width));
+        if (mode == NormalPut) {
+            UnpackPlaneRow(planes, to);
+            continue;
         }
+        UnpackPlaneRow(planes, std::span(picture).first(to.size()));
+        for (std::size_t k = 0; k < to.size(); ++k) to[k] = Combine(to[k], picture[k], mode);
     }
     GraphFinishCall(rows * width);
 }

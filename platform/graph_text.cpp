@@ -9,14 +9,11 @@
 
 namespace {
 
-bool smallFontRegistered = false;
-int textFont = DefaultFont;
-int textSize = 1;
-
 // Returns the pixels set. A cell that is not wholly on the screen is left out, as the library does.
 std::int64_t DrawBitmapText(long long x, long long y, std::string_view text, std::uint8_t colour) {
-    const long long cell = 8LL * textSize;
-    const std::span<std::uint8_t> video = GraphVideo();
+    const long long size = Graph().textSize;
+    const long long cell = 8LL * size;
+    const std::span<std::uint8_t> video = Graph().video;
     std::int64_t set = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long long left = x + static_cast<long long>(i) * cell;
@@ -27,14 +24,14 @@ std::int64_t DrawBitmapText(long long x, long long y, std::string_view text, std
         // Each set font pixel becomes a size x size block.
         for (long long r = 0; r < 8; ++r) {
             unsigned bits = glyph.rows[static_cast<std::size_t>(r)];
-            std::uint8_t* line = video.data() + (y + r * textSize) * ScreenWidth + left;
+            std::uint8_t* line = video.data() + (y + r * size) * ScreenWidth + left;
             while (bits != 0) {
                 const int c = std::countl_zero(static_cast<std::uint8_t>(bits));
                 bits &= ~(0x80u >> c);
-                std::uint8_t* block = line + c * textSize;
-                for (long long dy = 0; dy < textSize; ++dy, block += ScreenWidth)
-                    for (long long dx = 0; dx < textSize; ++dx) block[dx] = colour;
-                set += static_cast<std::int64_t>(textSize) * textSize;
+                std::uint8_t* block = line + c * size;
+                for (long long dy = 0; dy < size; ++dy, block += ScreenWidth)
+                    for (long long dx = 0; dx < size; ++dx) block[dx] = colour;
+                set += size * size;
             }
         }
     }
@@ -43,7 +40,7 @@ std::int64_t DrawBitmapText(long long x, long long y, std::string_view text, std
 
 // Native font units to screen pixels, rounded to the nearest.
 long long Scale(long long units) {
-    const long long scaled = units * textSize;
+    const long long scaled = units * Graph().textSize;
     return scaled >= 0 ? (scaled + SmallFontNativeSize / 2) / SmallFontNativeSize
                        : -((-scaled + SmallFontNativeSize / 2) / SmallFontNativeSize);
 }
@@ -76,13 +73,8 @@ std::int64_t DrawStrokedText(long long x, long long y, std::string_view text, st
 
 } // namespace
 
-void GraphResetTextStyle() {
-    textFont = DefaultFont;
-    textSize = 1;
-}
-
 int RegisterBGIfont() {
-    smallFontRegistered = true;
+    Graph().smallFontRegistered = true;
     return SmallFont;
 }
 
@@ -90,14 +82,14 @@ void SetTextStyle(int font, int /*direction*/, int size) {
     GraphRequireActive();
     // A font that was never registered would have to come from disk, which holds none: the library
     // keeps to its bitmap font then.
-    textFont = font == SmallFont && smallFontRegistered ? SmallFont : DefaultFont;
-    textSize = std::clamp(size, 1, 10);
+    Graph().textFont = font == SmallFont && Graph().smallFontRegistered ? SmallFont : DefaultFont;
+    Graph().textSize = std::clamp(size, 1, 10);
     GraphFinishCall(0);
 }
 
 void OutTextXY(int x, int y, std::string_view text) {
     GraphRequireActive();
-    const std::uint8_t colour = GraphCurrentColour();
-    GraphFinishCall(textFont == SmallFont ? DrawStrokedText(x, y, text, colour)
-                                          : DrawBitmapText(x, y, text, colour));
+    const std::uint8_t colour = Graph().colour;
+    GraphFinishCall(Graph().textFont == SmallFont ? DrawStrokedText(x, y, text, colour)
+                                                  : DrawBitmapText(x, y, text, colour));
 }

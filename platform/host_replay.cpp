@@ -2,13 +2,18 @@
 // timed events; the clock's every step applies the events that have come due.
 #include "host_replay.h"
 
-#include "clock.h"
 #include "dos.h"
 #include "graph.h"
 #include "host.h"
+#include "host_buttons.h"
 #include "host_cp437.h"
+#include "host_keys.h"
+#include "host_monitor.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "png_writer.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <charconv>
 #include <cstdio>
@@ -29,38 +34,25 @@ struct ScriptEvent {
     int line = 0;
 };
 
-std::vector<ScriptEvent> events;
-std::size_t nextEvent = 0;
-std::int64_t scriptEndUs = 0;
-bool scriptLoaded = false;
-// Script time counts from this clock reading, taken when the machine is set up.
-std::int64_t baseUs = 0;
-// Absolute clock time of the next thing to do, so that the common call is one comparison.
-std::int64_t nextDueUs = std::numeric_limits<std::int64_t>::max();
-unsigned toneHz = 0;
+struct ReplayState {
+    std::vector<ScriptEvent> events;
+    std::size_t nextEvent = 0;
+    std::int64_t scriptEndUs = 0;
+    bool scriptLoaded = false;
+    // Script time counts from this clock reading, taken when the machine is set up.
+    std::int64_t baseUs = 0;
+    // Absolute clock time of the next thing to do, so that the common call is one comparison.
+    std::int64_t nextDueUs = std::numeric_limits<std::int64_t>::max();
+    unsigned toneHz = 0;
+};
+
+ReplayState& Replay() {
+    static ReplayState state;
+    return state;
+}
 
 constexpr std::int64_t MaxMs = 1'000'000'000; // about eleven days: any longer is a typing error
 constexpr long long MaxCoordinate = 1'000'000;
-
-struct NamedKey {
-    std::string_view name;
-    EventKind kind;
-    int code;
-};
-constexpr NamedKey NamedKeys[] = {
-    {"enter", EventKind::Key, 13},           {"backspace", EventKind::Key, 8},
-    {"escape", EventKind::Key, 27},          {"tab", EventKind::Key, 9},
-    {"space", EventKind::Key, 32},           {"up", EventKind::ExtendedKey, 72},
-    {"down", EventKind::ExtendedKey, 80},    {"left", EventKind::ExtendedKey, 75},
-    {"right", EventKind::ExtendedKey, 77},   {"home", EventKind::ExtendedKey, 71},
-    {"end", EventKind::ExtendedKey, 79},     {"f1", EventKind::ExtendedKey, 59},
-    {"f2", EventKind::ExtendedKey, 60},      {"f3", EventKind::ExtendedKey, 61},
-    {"f4", EventKind::ExtendedKey, 62},      {"f5", EventKind::ExtendedKey, 63},
-    {"f6", EventKind::ExtendedKey, 64},      {"f7", EventKind::ExtendedKey, 65},
-    {"f8", EventKind::ExtendedKey, 66},      {"f9", EventKind::ExtendedKey, 67},
-    {"f10", EventKind::ExtendedKey, 68},     {"ctrl-c", EventKind::CtrlC, 0},
-    {"ctrl-break", EventKind::CtrlBreak, 0},
-};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -120,15 +112,9 @@ bool ParseNumber(ParseState& s, std::string_view word, long long low, long long 
 }
 
 bool ParseButton(ParseState& s, std::string_view word, int& bit) {
-    // The driver's button word: bit 0 left, bit 1 right, bit 2 middle.
-    if (word == "left")
-        bit = 1;
-    else if (word == "right")
-        bit = 2;
-    else if (word == "middle")
-        bit = 4;
-    else
-        return s.Fail("unknown button " + Quoted(word) + " (left, middle, right)");
+    const auto button = ButtonNamed(word);
+    if (!button) return s.Fail("unknown button " + Quoted(word) + " (left, middle, right)");
+    bit = *button;
     return true;
 }
 
@@ -147,6 +133,20 @@ bool ParseType(ParseState& s, std::string_view text) {
         s.Add(EventKind::Key, *code);
     }
     return true;
+}
+
+EventKind KeyEvent(PcKeyKind kind) {
+    switch (kind) {
+    case PcKeyKind::Extended:
+        return EventKind::ExtendedKey;
+    case PcKeyKind::CtrlC:
+        return EventKind::CtrlC;
+    case PcKeyKind::CtrlBreak:
+        return EventKind::CtrlBreak;
+    case PcKeyKind::Character:
+        break;
+    }
+    return EventKind::Key;
 }
 
 bool ParseCommand(ParseState& s, std::string_view line) {
@@ -186,12 +186,9 @@ bool ParseCommand(ParseState& s, std::string_view line) {
         s.Add(EventKind::Buttons, s.buttons);
     } else if (command == "key") {
         if (!ExpectArguments(s, words, 1, 1, "a key name")) return false;
-        for (const NamedKey& key : NamedKeys) {
-            if (key.name != words[1]) continue;
-            s.Add(key.kind, key.code);
-            return true;
-        }
-        return s.Fail("unknown key " + Quoted(words[1]));
+        const auto key = PcKeyNamed(words[1]);
+        if (!key) return s.Fail("unknown key " + Quoted(words[1]));
+        s.Add(KeyEvent(key->kind), key->code);
     } else if (command == "shot" || command == "screen") {
         const std::string_view file =
             Trim(content.substr(command.size(), content.find('#') - command.size()));
@@ -208,25 +205,28 @@ bool ParseCommand(ParseState& s, std::string_view line) {
 }
 
 void RecomputeNextDue() {
-    std::int64_t rel = std::numeric_limits<std::int64_t>::max() - baseUs;
-    if (scriptLoaded) rel = scriptEndUs;
-    if (nextEvent < events.size()) rel = std::min(rel, events[nextEvent].atUs);
-    nextDueUs = baseUs + rel;
+    ReplayState& r = Replay();
+    std::int64_t rel = std::numeric_limits<std::int64_t>::max() - r.baseUs;
+    if (r.scriptLoaded) rel = r.scriptEndUs;
+    if (r.nextEvent < r.events.size()) rel = std::min(rel, r.events[r.nextEvent].atUs);
+    r.nextDueUs = r.baseUs + rel;
 }
 
 [[noreturn]] void ReplayFault(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "replay: %s\n", message.c_str());
-    DosShutdown();
+    MachineAtExit();
     std::exit(125);
 }
 
 void WriteShot(const ScriptEvent& event) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
-    const std::span<const std::uint8_t> video = VideoMemory();
-    const bool monitorDark = event.kind == EventKind::Screen && (!VideoRefreshEnabled() || !GraphActive());
-    if (!monitorDark) std::copy(video.begin(), video.end(), frame.begin());
-    if (event.kind == EventKind::Screen && !monitorDark) MouseDriverDrawCursor(frame);
+    if (event.kind == EventKind::Screen) {
+        MonitorPicture(frame);
+    } else {
+        const std::span<const std::uint8_t> video = VideoMemory();
+        std::copy(video.begin(), video.end(), frame.begin());
+    }
     if (!WriteIndexedPng(event.file, frame, ScreenWidth, ScreenHeight))
         ReplayFault("line " + std::to_string(event.line) + ": cannot write " + event.file);
 }
@@ -259,7 +259,7 @@ void Apply(const ScriptEvent& event) {
 }
 
 long long EmulatedMs() {
-    return static_cast<long long>((ClockNowUs() - baseUs) / 1000);
+    return static_cast<long long>((ClockNowUs() - Replay().baseUs) / 1000);
 }
 
 } // namespace
@@ -274,43 +274,36 @@ std::optional<std::string> ReplayLoadScript(std::string_view script) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!ParseCommand(s, line)) return s.error;
     }
-    events = std::move(s.events);
-    scriptEndUs = s.timeUs;
-    scriptLoaded = true;
-    nextEvent = 0;
+    ReplayState& r = Replay();
+    r.events = std::move(s.events);
+    r.scriptEndUs = s.timeUs;
+    r.scriptLoaded = true;
+    r.nextEvent = 0;
     RecomputeNextDue();
     return std::nullopt;
 }
 
 void ReplaySetUp(const ReplayOptions& options) {
-    MouseDriverInstall(options.mouseDriver);
-    CloseGraph();
-    GraphSetAdapterPresent(options.vga);
-    KeyboardClear();
-    SetCtrlBreakCheck(true);
-    ClockReset();
-    toneHz = 0;
-    baseUs = ClockNowUs();
+    MachinePowerOn(options);
     // A fresh machine has no user yet: a script loaded for an earlier run must not replay into this one.
-    events.clear();
-    nextEvent = 0;
-    scriptEndUs = 0;
-    scriptLoaded = false;
+    Replay() = ReplayState{};
+    Replay().baseUs = ClockNowUs();
     RecomputeNextDue();
 }
 
 std::int64_t ReplayScriptEndUs() {
-    return scriptEndUs;
+    return Replay().scriptEndUs;
 }
 
 std::int64_t HostAdvance(std::int64_t nowUs, bool /*idlePoll*/) {
-    if (nowUs < nextDueUs) return nowUs;
-    const std::int64_t rel = nowUs - baseUs;
-    while (nextEvent < events.size() && events[nextEvent].atUs <= rel) Apply(events[nextEvent++]);
-    if (scriptLoaded && rel >= scriptEndUs) {
+    ReplayState& r = Replay();
+    if (nowUs < r.nextDueUs) return nowUs;
+    const std::int64_t rel = nowUs - r.baseUs;
+    while (r.nextEvent < r.events.size() && r.events[r.nextEvent].atUs <= rel) Apply(r.events[r.nextEvent++]);
+    if (r.scriptLoaded && rel >= r.scriptEndUs) {
         // The scripted user has gone: the session ends here, which is not a fault of the program.
         std::fflush(stdout);
-        DosShutdown();
+        MachineAtExit();
         std::exit(0);
     }
     RecomputeNextDue();
@@ -319,6 +312,7 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool /*idlePoll*/) {
 
 void HostTone(unsigned hz) {
     // The speaker either sounds one pitch or is silent; repeating the same state is no event.
+    unsigned& toneHz = Replay().toneHz;
     if (hz == toneHz) return;
     toneHz = hz;
     if (hz == 0)
@@ -329,7 +323,7 @@ void HostTone(unsigned hz) {
 }
 
 void HostExit(int code) {
-    DosShutdown();
+    MachineAtExit();
     std::printf("%lld exit %d\n", EmulatedMs(), code);
     std::fflush(stdout);
     std::exit(code);

@@ -1,20 +1,18 @@
 #pragma once
 // Headless host: a virtual clock and a scripted user (the script format of the replay tool).
-#include "mouse.h"
+#include "machine.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-struct ReplayOptions {
-    MouseDriverKind mouseDriver = MouseDriverKind::Installed;
-    bool vga = true;
-};
+// The replay tool's options are the machine's: which mouse driver, whether there is a VGA.
+using ReplayOptions = MachineOptions;
 
 // Parses a script; on a bad line returns "line N: what is wrong" and loads nothing.
 std::optional<std::string> ReplayLoadScript(std::string_view script);
-// Installs the machine (mouse driver vector, VGA) and resets the virtual clock to 0.
+// Powers the machine on as the options say (the virtual clock at 0).
 // Also forgets any script loaded before, so a run's script is loaded after it.
 void ReplaySetUp(const ReplayOptions& options);
 // The script time at which the script runs out; the program is stopped there with exit code 0.

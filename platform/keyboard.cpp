@@ -2,7 +2,7 @@
 // Ctrl-C and Ctrl-Break travel through the buffer as marks, so they act where the program reads them.
 #include "platform/keyboard.h"
 
-#include "platform/clock.h"
+#include "platform/cost_model.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
 
@@ -94,4 +94,8 @@ void KeyboardPushCtrlBreak() {
 
 void KeyboardClear() {
     Keyboard().buffer.clear();
+}
+
+void KeyboardPowerOn() {
+    Keyboard() = KeyboardState{};
 }

@@ -15,3 +15,5 @@ void KeyboardPushExtended(std::uint8_t scanCode);
 void KeyboardPushCtrlC();
 void KeyboardPushCtrlBreak();
 void KeyboardClear();
+// An empty buffer and the Ctrl-Break check on, at the machine's power-on.
+void KeyboardPowerOn();

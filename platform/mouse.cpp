@@ -2,6 +2,7 @@
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
 #include "platform/mouse.h"
 
+#include "platform/cost_model.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 
@@ -40,11 +41,18 @@ struct MouseDriverState {
     int x = ScreenWidth / 2, y = ScreenHeight / 2;
     int minX = 0, maxX = ScreenWidth - 1, minY = 0, maxY = ScreenHeight - 1;
     std::uint16_t buttons = 0;
+    // Pressed since the last reading: a press released before the program read the buttons still
+    // shows at that reading, where it was made, so a click is never lost however short it is.
+    std::uint16_t unreadPresses = 0;
+    int pressX = 0, pressY = 0;
     int hotX = 0, hotY = 0;
     std::array<std::uint16_t, 16> screenMask = ArrowMask('.');
     std::array<std::uint16_t, 16> cursorMask = ArrowMask('o');
     std::uint64_t generation = 0;
     std::uint64_t warpGeneration = 0;
+    // What the last position-and-buttons call reported, to tell a poll that found something new.
+    int reportedX = -1, reportedY = -1;
+    std::uint16_t reportedButtons = 0;
 };
 
 MouseDriverState& Driver() {
@@ -116,6 +124,24 @@ void SetCursorShape(const MouseDriverRegisters& regs) {
     ++d.generation;
 }
 
+// Function 3. A press already let go is read where it was made.
+void ReadState(MouseDriverRegisters& regs) {
+    MouseDriverState& d = Driver();
+    const bool letGo = (d.unreadPresses & ~d.buttons) != 0;
+    regs.bx = d.buttons | d.unreadPresses;
+    // Inside the ranges as they are now, as every reading is.
+    regs.cx = static_cast<std::uint16_t>(letGo ? ClampAxis(d.pressX, d.minX, d.maxX, ScreenWidth - 1) : d.x);
+    regs.dx = static_cast<std::uint16_t>(letGo ? ClampAxis(d.pressY, d.minY, d.maxY, ScreenHeight - 1) : d.y);
+    d.unreadPresses = 0;
+    // The programs poll in tight loops: each poll costs its millisecond, and an unchanged reading
+    // lets the host wait for events instead of spinning.
+    const bool changed = regs.cx != d.reportedX || regs.dx != d.reportedY || regs.bx != d.reportedButtons;
+    d.reportedX = regs.cx;
+    d.reportedY = regs.dx;
+    d.reportedButtons = regs.bx;
+    ChargePoll(changed);
+}
+
 } // namespace
 
 void MouseDriverInterrupt(MouseDriverRegisters& regs) {
@@ -132,9 +158,7 @@ void MouseDriverInterrupt(MouseDriverRegisters& regs) {
         SetVisibilityCounter(d.counter - 1);
         break;
     case 3:
-        regs.bx = d.buttons;
-        regs.cx = static_cast<std::uint16_t>(d.x);
-        regs.dx = static_cast<std::uint16_t>(d.y);
+        ReadState(regs);
         break;
     case 4:
         PlaceCursor(static_cast<std::int16_t>(regs.cx), static_cast<std::int16_t>(regs.dx));
@@ -180,7 +204,14 @@ void MouseDriverMotion(int x, int y) {
 }
 
 void MouseDriverButtons(std::uint16_t buttons) {
-    Driver().buttons = buttons & 7u;
+    MouseDriverState& d = Driver();
+    const auto pressed = static_cast<std::uint16_t>(buttons & ~d.buttons & 7u);
+    if (pressed != 0 && d.unreadPresses == 0) {
+        d.pressX = d.x;
+        d.pressY = d.y;
+    }
+    d.unreadPresses |= pressed;
+    d.buttons = buttons & 7u;
 }
 
 MouseCursorView MouseDriverCursor() {

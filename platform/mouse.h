@@ -20,7 +20,8 @@ enum class MouseDriverKind : std::uint8_t { Absent, IretOnly, Installed };
 void MouseDriverInstall(MouseDriverKind kind);
 
 // Host side: the pointer moved to screen pixel (x, y) (clamped to the ranges), the buttons changed
-// (bit 0 left, bit 1 right, bit 2 middle).
+// (bit 0 left, bit 1 right, bit 2 middle). A button pressed and released again before the program read
+// the buttons still reads as down once, at the place of the press.
 void MouseDriverMotion(int x, int y);
 void MouseDriverButtons(std::uint16_t buttons);
 

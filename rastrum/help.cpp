@@ -2,7 +2,7 @@
 
 #include "kit/mouse_interface.h"
 #include "kit/widgets.h"
-#include "platform/clock.h"
+#include "platform/random.h"
 #include "rastrum/state.h"
 
 namespace rastrum {

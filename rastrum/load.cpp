@@ -6,6 +6,7 @@
 #include "kit/widgets.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/runtime.h"
 #include "rastrum/state.h"
 
 #include <cstdint>

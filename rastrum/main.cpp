@@ -1,7 +1,13 @@
 #include "platform/host_window.h"
 #include "rastrum/program.h"
 
-int main() {
-    WindowHostStart("RASTRUM");
+#include "RastrumIcon.inc"
+
+int main(int argc, char** argv) {
+    const WindowProgram program{
+        "RASTRUM", "rastrum",
+        "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon};
+    const WindowOptions options = WindowCommandLine(program, argc, argv);
+    WindowHostStart(program, options);
     rastrum::Program();
 }

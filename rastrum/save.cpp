@@ -4,6 +4,7 @@
 #include "kit/save_name.h"
 #include "kit/widgets.h"
 #include "platform/dos.h"
+#include "platform/runtime.h"
 #include "rastrum/state.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 #include "kit/glyph_font.h"
 #include "kit/mouse_interface.h"
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/timer.h"
 #include "rastrum/help.h"
 #include "rastrum/state.h"
 

@@ -1,9 +1,10 @@
 #include "tegelzet/gallery.h"
 
 #include "kit/widgets.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
 #include "tegelzet/state.h"
 #include "tegelzet/status.h"
 

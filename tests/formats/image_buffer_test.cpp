@@ -212,3 +212,21 @@ TEST(ImageSizeOfRegion, CountsBothCornersInAnyOrderAndCutsAt65535) {
 }
 
 } // namespace
+
+// An image file comes back as the grid it was made of; any other size, or a file cut short of its
+// pixel data, is no image file.
+TEST(UnpackImageFile, GivesTheGridOrNothing) {
+    std::mt19937 rng(31);
+    const PixelGrid grid = RandomGrid(rng);
+    const std::vector<std::uint8_t> file = PackImageFile(grid);
+    EXPECT_EQ(UnpackImageFile(file), grid);
+    EXPECT_EQ(UnpackImageFile(std::span(file).first(516)), grid); // the trailing bytes are not needed
+
+    std::vector<std::uint8_t> wider = file;
+    wider[0] = 32;
+    const std::vector<std::uint8_t> other = PackImageBuffer(Flat(grid), 16, 64);
+    for (const std::span<const std::uint8_t> bytes :
+         {std::span<const std::uint8_t>(file).first(515), std::span<const std::uint8_t>(file).first(3),
+          std::span<const std::uint8_t>(wider), std::span<const std::uint8_t>(other)})
+        EXPECT_FALSE(UnpackImageFile(bytes).has_value()) << bytes.size() << " bytes";
+}

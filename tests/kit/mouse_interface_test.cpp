@@ -2,10 +2,10 @@
 // hand cursor.
 #include "kit/mouse_interface.h"
 
-#include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/host_replay.h"
 #include "platform/mouse.h"
+#include "platform/timer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "kit/widgets.h"
 #include "kit_screen.h"
 
-#include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/timer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 #include "kit/widgets.h"
 #include "kit_screen.h"
 
-#include "platform/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>

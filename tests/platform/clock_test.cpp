@@ -1,7 +1,10 @@
 // Emulated time, the drawing cost model, the speaker's changes and the pseudo-random source.
-#include "platform/clock.h"
+#include "platform/cost_model.h"
 #include "platform/graph.h"
 #include "platform/host_replay.h"
+#include "platform/random.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,15 +36,6 @@ template <typename Draw> std::int64_t EmulatedUs(Draw draw) {
     const std::int64_t start = ClockNowUs();
     draw();
     return ClockNowUs() - start;
-}
-
-TEST_F(Clock, DrawingCostsPerCallAndPerPixel) {
-    const std::int64_t stateCall = EmulatedUs([] { ChargeGraphicsCall(0); });
-    const std::int64_t drawingCall = EmulatedUs([] { ChargeGraphicsCall(1); });
-    const std::int64_t bigCall = EmulatedUs([] { ChargeGraphicsCall(100'000); });
-    EXPECT_GT(stateCall, 0);
-    EXPECT_GE(drawingCall, stateCall);
-    EXPECT_GT(bigCall, drawingCall);
 }
 
 // The screen must behave like the PC the programs were written for: these are the loads they put on it.
@@ -116,13 +110,6 @@ TEST_F(Clock, SpeakerReportsOnlyChanges) {
     Sound(0);
     const std::string events = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(events, ::testing::MatchesRegex("[0-9]+ tone 500\n[0-9]+ tone 600\n[0-9]+ silence\n"));
-}
-
-TEST_F(Clock, VideoRefreshSwitch) {
-    SetVideoRefresh(false);
-    EXPECT_FALSE(VideoRefreshEnabled());
-    SetVideoRefresh(true);
-    EXPECT_TRUE(VideoRefreshEnabled());
 }
 
 } // namespace

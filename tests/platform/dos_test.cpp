@@ -2,6 +2,7 @@
 // FIFO, a hidden file, a long name, symbolic links and two names that differ only in case.
 #include "platform/dos.h"
 #include "platform/host_replay.h"
+#include "platform/runtime.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Listing;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteText;
@@ -41,14 +43,6 @@ std::vector<std::string> Search(const std::string& mask) {
     std::vector<std::string> names;
     SearchRec rec;
     for (int result = FindFirst(mask, 0, rec); result == 0; result = FindNext(rec)) names.push_back(rec.name);
-    return names;
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -228,7 +222,7 @@ TEST_F(Dos, OpenMatchesWithoutRegardToCaseAndRefusesWhatIsNoFile) {
         DosFile file;
         EXPECT_EQ(DosOpenRead(c.path, file), c.result) << c.path;
         if (c.result != 0) {
-            EXPECT_EQ(file.fd, -1) << c.path;
+            EXPECT_FALSE(DosFileOpen(file)) << c.path;
             continue;
         }
         std::uint32_t size = 0;
@@ -248,7 +242,7 @@ TEST_F(Dos, UnreadableFileIsAccessDenied) {
     fs::permissions(dir / "a.ktp", fs::perms::none);
     DosFile file;
     EXPECT_EQ(DosOpenRead("A.KTP", file), DosAccessDenied);
-    EXPECT_FALSE(DosHostReason().empty());
+    EXPECT_FALSE(DosLastFailure().reason.empty());
 }
 
 TEST_F(Dos, CharacterReadGivesTwentySixAtAndPastTheEnd) {
@@ -314,15 +308,6 @@ TEST_F(Dos, CreateUsesTheNameAsGivenForANewFile) {
     EXPECT_EQ(fs::file_size(dir / "sub.ktp" / "OUT.KTP"), 0u);
 }
 
-// A typed name that would leave the current directory, or that no DOS name can hold, is not plain.
-TEST(DosNames, PlainFileNames) {
-    for (const std::string_view name : {"ABC", "A1_-$!", "ABC.ICO"})
-        EXPECT_TRUE(DosPlainFileName(name)) << name;
-    for (const std::string_view name :
-         {"A\\B", "A/B", "C:X", "..\\X", "A*", "A?", "\"A", "<A>", "A|B", "A\x1b", "\x7f"})
-        EXPECT_FALSE(DosPlainFileName(name)) << name;
-}
-
 TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
     struct Case {
         std::string path;
@@ -348,7 +333,7 @@ TEST_F(Dos, CreateRefusesWhatCannotBecomeAFile) {
     for (const Case& c : cases) {
         DosFile file;
         EXPECT_EQ(DosCreate(c.path, file), c.result) << c.path;
-        EXPECT_EQ(file.fd, -1) << c.path;
+        EXPECT_FALSE(DosFileOpen(file)) << c.path;
     }
     EXPECT_EQ(Listing(dir.path), before);
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.ktp"));

@@ -12,7 +12,6 @@ class GraphTest : public testing::Test {
   protected:
     void SetUp() override {
         ReplaySetUp({});
-        GraphSetAdapterPresent(true);
         int driver = VGA;
         int mode = VGAHi;
         RegisterBGIdriver();

@@ -26,8 +26,7 @@ TEST_F(GraphTest, DrawingWithoutGraphicsModeEndsTheProgram) {
     // points its standard output there first.
     EXPECT_EXIT(
         {
-            CloseGraph();
-            GraphSetAdapterPresent(false);
+            ReplaySetUp({.vga = false});
             int driver = VGA;
             int mode = VGAHi;
             InitGraph(driver, mode, "resultaat");
@@ -40,13 +39,11 @@ TEST_F(GraphTest, DrawingWithoutGraphicsModeEndsTheProgram) {
 }
 
 TEST_F(GraphTest, WithoutAnAdapterInitGraphLeavesGraphicsOff) {
-    CloseGraph();
-    GraphSetAdapterPresent(false);
+    ReplaySetUp({.vga = false});
     int driver = VGA;
     int mode = VGAHi;
     InitGraph(driver, mode, "resultaat");
     EXPECT_FALSE(GraphActive());
-    GraphSetAdapterPresent(true);
 }
 
 TEST_F(GraphTest, DrawingBumpsTheVideoGeneration) {

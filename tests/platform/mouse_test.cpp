@@ -129,6 +129,30 @@ TEST_F(MouseDriver, ButtonWordHasOneBitPerButton) {
     }
 }
 
+// A press let go before any reading reads as down once, where it was made, then as up at the pointer's
+// place; a held button reads where the pointer is and is not doubled.
+TEST_F(MouseDriver, APressLetGoBeforeAReadingIsReadOnceWhereItWasMade) {
+    MouseDriverMotion(100, 200);
+    MouseDriverButtons(1);
+    MouseDriverButtons(0);
+    MouseDriverMotion(300, 400);
+    MouseDriverButtons(1);
+    MouseDriverButtons(0);
+    MouseDriverRegisters first = Call(3);
+    EXPECT_EQ(first.bx, 1);
+    EXPECT_EQ(first.cx, 100);
+    EXPECT_EQ(first.dx, 200);
+    EXPECT_EQ(Call(3).bx, 0);
+    EXPECT_EQ(Call(3).cx, 300);
+
+    MouseDriverButtons(2);
+    MouseDriverMotion(310, 410);
+    EXPECT_EQ(Call(3).bx, 2);
+    EXPECT_EQ(Call(3).cx, 310);
+    MouseDriverButtons(0);
+    EXPECT_EQ(Call(3).bx, 0);
+}
+
 TEST_F(MouseDriver, GenerationsTellWhatChanged) {
     struct Step {
         const char* what;

@@ -98,9 +98,10 @@ TEST(RastrumTitle, DrawsTheTitleScreenAndThePrompt) {
     EXPECT_EQ(s.At(310, 477), 0);
 }
 
-// The prompt reads the mouse once per pass, at its start: a click inside one pass goes unseen, a press
-// held over the start of a pass ends the prompt, and the lit letter and its line are put back first.
-TEST(RastrumTitle, PromptSeesAClickOnlyAtTheStartOfAPass) {
+// The prompt reads the mouse once per pass, at its start: a click made and let go inside one pass is
+// still seen at the start of the next, a press held over the start of a pass ends the prompt there, and
+// the lit letter and its line are put back first.
+TEST(RastrumTitle, PromptReadsTheMouseAtTheStartOfAPassAndMissesNoClick) {
     TempDir dir;
     std::ostringstream calibrate;
     calibrate << "wait 1000\n";
@@ -128,12 +129,14 @@ TEST(RastrumTitle, PromptSeesAClickOnlyAtTheStartOfAPass) {
     {
         SCOPED_TRACE("a click inside the pass");
         std::ostringstream s;
-        s << "wait " << after + 20 << "\nclick left 40\nwait 1000\nshot still.png\n";
+        s << "wait " << after + 20 << "\nclick left 40\nshot inside.png\nwait 400\nshot ended.png\n";
         auto run = RunRastrum(s.str(), dir.path);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const Shot still = LoadShot(dir / "still.png");
-        EXPECT_TRUE(LitLetter(still).has_value());
-        EXPECT_GT(CountColour(still, 10, 110, 380, 520, 397), 0);
+        // Let go before the next pass began, the prompt still running then.
+        EXPECT_TRUE(LitLetter(LoadShot(dir / "inside.png")).has_value());
+        const Shot ended = LoadShot(dir / "ended.png");
+        EXPECT_EQ(ColoursIn(ended, 1, 380, 638, 400), std::set<int>{8});
+        EXPECT_EQ(ColoursIn(ended, 1, 401, 638, 478), std::set<int>{8});
     }
     {
         SCOPED_TRACE("a press over the start of a pass");

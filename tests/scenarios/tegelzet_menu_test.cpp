@@ -52,6 +52,17 @@ TEST(TegelzetMenu, JustInsideTheEdgeChooses) {
     }
 }
 
+// A click let go before the program read the buttons (a tap, a press and release in one event batch)
+// still chooses, where it was made even when the pointer has moved on by the reading.
+TEST(TegelzetMenu, AClickWithoutHoldChooses) {
+    for (const char* click :
+         {"click left 0\n", "press left\nrelease left\n", "click left 0\nmove 400 400\n"}) {
+        TempDir dir;
+        auto result = RunTegelzet(std::string(StartUp) + "move 135 135\n" + click + "wait 2000\n", dir.path);
+        EXPECT_TRUE(ViewChosen(result)) << click << result.out;
+    }
+}
+
 // With the left button held, a slide onto a button chooses it at the poll that sees it there.
 TEST(TegelzetMenu, SlidingOntoAButtonWithTheButtonHeld) {
     TempDir dir;

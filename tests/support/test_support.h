@@ -56,5 +56,7 @@ Shot LoadShot(const std::filesystem::path& png);
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteText(const std::filesystem::path& file, const std::string& text);
+// The names in a directory, sorted: to see that nothing was left behind or lost.
+std::vector<std::string> Listing(const std::filesystem::path& dir);
 
 } // namespace testing_support

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window host in a real window under Xvfb, driven through the hosts' demo program: the picture at a
 # whole scale, the pointer driving the drawn cursor, a click drawing where it points, typed keys, the
-# cursor placed and confined by the program with the real pointer following, refresh off as black,
+# cursor placed and confined by the program while the real pointer stays free, refresh off as black,
 # Alt+Enter kept from the program, and closing the window ending the process with exit code 0.
 # Usage: demo_window.sh BUILD_DIR. Exit 77 (skipped) only when Xvfb, xdotool or import is missing.
 build=${1:?usage: demo_window.sh BUILD_DIR}
@@ -67,16 +67,17 @@ xdotool mouseup 3
 xdotool type --delay 100 "WW"
 check typed "0 462 55FF55" "8 462 55FF55" "16 462 000000"
 
-# The program puts the cursor in the middle: the real pointer goes there too.
+# The program puts the cursor in the middle: the drawn cursor goes there, the real pointer stays.
 point 100 300
 xdotool type "p"
-check_pointer 320 240
+check_pointer 100 300
 check placed "325 251 FFFFFF"
 
-# The program confines the cursor to 100..539 x 100..379: a pointer outside is brought to the edge.
+# The program confines the cursor to 100..539 x 100..379: with the real pointer outside that range the
+# drawn cursor waits at its edge, and the real pointer is not held.
 xdotool type "g"
 point 20 20
-check_pointer 100 100
+check_pointer 20 20
 check confined "105 111 FFFFFF"
 
 # Refresh off shows black; on again the picture is back.
@@ -112,35 +113,8 @@ if not 17 <= width <= 24:
 PY
 
 # Closing the window (the window manager's delete request) ends the program with exit code 0.
-$python - "$window" <<'PY' || fail "could not send the close request"
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-display = x11.XOpenDisplay(None)
-event = Event()
-event.xclient.type = 33  # ClientMessage
-event.xclient.window = int(sys.argv[1])
-event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.xclient.format = 32
-event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x11.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
-x11.XFlush(display)
-PY
-if await_exit 5; then
-    [ "$status" = 0 ] || fail "exit code $status after closing, expected 0"
-else
-    fail "the program did not end when its window was closed"
-fi
+close_window
+expect_exit 5 "closing the window" 0
 [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
 
 # Ctrl-C in the terminal ends the program through the host at once, as an interrupted process.
@@ -152,14 +126,6 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 kill -INT "$program_pid"
-if await_exit 3; then
-    [ "$status" = 130 ] || fail "exit code $status after Ctrl-C, expected 130"
-else
-    fail "the program did not end on Ctrl-C"
-fi
+expect_exit 3 Ctrl-C 130
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "window host: all checks passed"
+verdict "window host"

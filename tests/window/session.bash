@@ -14,8 +14,10 @@ work=$(mktemp -d)
 mkdir "$work/run"
 xvfb_pid=
 program_pid=
+wm_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -34,9 +36,12 @@ abort() {
     exit 1
 }
 
-# start PROGRAM TITLE: PROGRAM runs in $work/run, its window found and placed.
-start() {
-    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The screen's size; a script may set it before start.
+screen_size=1400x1000
+
+# start_display: Xvfb, serving clients.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || abort "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -45,24 +50,56 @@ start() {
     # The program gets one try at the display, so it starts only once a client is served.
     for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     xdotool getdisplaygeometry >/dev/null 2>&1 || abort "Xvfb at $DISPLAY serves no client"
-    export SDL_AUDIODRIVER=dummy
+}
+
+# start_window_manager: a small window manager on the display, once it has taken charge of the windows.
+start_window_manager() {
+    command -v evilwm >/dev/null 2>&1 || { echo "evilwm is not installed: skipped"; exit 77; }
+    $python -c "import Xlib" 2>/dev/null || abort "$python has no Xlib"
+    evilwm >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        $python - <<'PY' && return 0
+import sys
+from Xlib import X, display, error
+d = display.Display()
+taken = error.CatchError(error.BadAccess)
+d.screen().root.change_attributes(event_mask=X.SubstructureRedirectMask, onerror=taken)
+d.sync()
+sys.exit(0 if taken.get_error() else 1)
+PY
+        sleep 0.1
+    done
+    abort "the window manager did not start: $(cat "$work/wm.log")"
+}
+
+# The directory a program starts in; a script may set it before start.
+start_dir=$work/run
+
+# start PROGRAM TITLE [ARGUMENT]...: PROGRAM runs in $start_dir, its window found and placed; the
+# display is started first unless it runs already.
+start() {
+    [ -n "$xvfb_pid" ] || start_display
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
     # The desktop libraries SDL loads at run time leave blocks no leak check can trace to this code.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     [ -x "$1" ] || abort "$1 not built"
-    (cd "$work/run" && exec "$1") >"$work/out" 2>"$work/err" &
+    local title=$2 program=$1
+    shift 2
+    (cd "$start_dir" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
     program_pid=$!
     # window stays set for the script (a close request names it); the geometry stays local.
     window=''
     local WIDTH='' HEIGHT='' X='' Y=''
     for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
         if [ -n "$window" ]; then
             eval "$(xdotool getwindowgeometry --shell "$window")"
             [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && break
         fi
         sleep 0.1
     done
-    [ -n "$window" ] || abort "no window named $2"
+    [ -n "$window" ] || abort "no window named $title"
     # 1400 x 1000 holds the picture twice over.
     if [ "$WIDTH" != 1280 ] || [ "$HEIGHT" != 960 ]; then
         abort "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
@@ -74,14 +111,12 @@ start() {
 # point X Y: the pointer over the middle of screen pixel X, Y.
 point() { xdotool mousemove $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
 
-# press BUTTON X Y [SECONDS]: the button held there; the programs poll, so a press shorter than a poll
-# would not be seen, and the pointer is there a moment before the press.
-press() {
+# click BUTTON X Y: xdotool's own click there, press and release at once with no hold, as a touchpad's
+# tap gives it; the pointer is there a moment before.
+click() {
     point "$2" "$3"
     sleep 0.1
-    xdotool mousedown "$1"
-    sleep "${4:-0.15}"
-    xdotool mouseup "$1"
+    xdotool click "$1"
 }
 
 # probe FILE "X Y RRGGBB"...: whether the screen pixels of a root window shot have those colours; the
@@ -122,28 +157,18 @@ await() {
     done
 }
 
-# await_pointer SECONDS X Y: polls until the program has put the real pointer over screen pixel X, Y, so
-# that a move of ours comes after its own.
-await_pointer() {
-    # The variables the location sets stay local.
-    # shellcheck disable=SC2034
-    local end=$((SECONDS + $1)) X Y SCREEN WINDOW
-    while :; do
-        eval "$(xdotool getmouselocation --shell)"
-        [ $(((X - left) / 2)) = "$2" ] && [ $(((Y - top) / 2)) = "$3" ] && return 0
-        if [ $SECONDS -ge $end ]; then
-            echo "FAIL: the pointer is over $(((X - left) / 2)),$(((Y - top) / 2)), expected $2,$3"
-            return 1
-        fi
-        sleep 0.1
-    done
+# await_cursor SECONDS X Y: polls until the drawn mouse cursor stands at screen pixel X, Y, where the
+# program put it (the desktop's pointer stays where it is). Both the driver's arrow and the hand have
+# white at (3, 5) from the position and their black outline at (5, 5).
+await_cursor() {
+    await "$1" "the cursor at $2,$3" "$(($2 + 3)) $(($3 + 5)) FFFFFF" "$(($2 + 5)) $(($3 + 5)) 000000"
 }
 
-# choose X Y: a menu button at its home place, once the menu's pass has put the pointer at its start
+# choose X Y: a menu button at its home place, once the menu's pass has put the cursor at its start
 # place, origin + (165, 165).
 choose() {
-    await_pointer 30 165 165 || abort "the menu did not wait for a choice"
-    press 1 "$1" "$2"
+    await_cursor 30 165 165 || abort "the menu did not wait for a choice"
+    click 1 "$1" "$2"
 }
 
 # await_file SECONDS FILE: polls until FILE exists.
@@ -176,16 +201,30 @@ await_exit() {
 # verdict.
 finish() {
     choose 200 205
-    if await_exit "$1"; then
-        [ "$status" = 0 ] || fail "exit code $status after EXIT, expected 0"
-    else
-        fail "EXIT did not end the program within $1 s"
-    fi
+    expect_exit "$1" EXIT 0
     [ -s "$work/err" ] && fail "standard error not empty: $(head -5 "$work/err")"
     if [ "$failures" -gt 0 ]; then
         echo "$failures check(s) failed"
         exit 1
     fi
+}
+
+# expect_exit SECONDS WHAT CODE: the program ends within SECONDS after WHAT, with exit code CODE.
+expect_exit() {
+    if await_exit "$1"; then
+        [ "$status" = "$3" ] || fail "exit code $status after $2, expected $3"
+    else
+        fail "the program did not end within $1 s after $2"
+    fi
+}
+
+# verdict NAME: the script's end, failed if any check failed.
+verdict() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "$1: all checks passed"
 }
 
 # The screen's colour for index i as RRGGBB.
@@ -198,4 +237,63 @@ grid_probes() {
         for ((x = 0; x < 32; x++)); do echo "$(($1 + x)) $(($2 + y)) ${ega[$((16#${line:x:1}))]}"; done
         y=$((y + 1))
     done <"$3"
+}
+
+# check_icon GRID_FILE: the window's icon (_NET_WM_ICON) is the 32 x 32 grid-text picture in the
+# screen's colours.
+check_icon() {
+    $python - "$window" "$1" "${ega[@]}" <<'PY' || fail "the window's icon"
+import sys
+from Xlib import display
+d = display.Display()
+window = d.create_resource_object("window", int(sys.argv[1]))
+prop = window.get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
+if prop is None:
+    print("  the window has no icon")
+    sys.exit(1)
+data = list(prop.value)
+rows = [l.strip() for l in open(sys.argv[2]) if l.strip() and not l.startswith("#")]
+palette = sys.argv[3:]
+if data[:2] != [32, 32]:
+    print("  the icon is %dx%d, expected 32x32" % tuple(data[:2]))
+    sys.exit(1)
+bad = [(x, y) for y in range(32) for x in range(32)
+       if "%06X" % (data[2 + 32 * y + x] & 0xFFFFFF) != palette[int(rows[y][x], 16)]]
+for x, y in bad[:5]:
+    print("  icon pixel %d,%d is %06X" % (x, y, data[2 + 32 * y + x] & 0xFFFFFF))
+sys.exit(1 if bad else 0)
+PY
+}
+
+# close_window: the window manager's delete request to the program's window, as its close button sends.
+close_window() {
+    $python - "$window" <<'PY' || fail "could not send the close request"
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+display = x11.XOpenDisplay(None)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+PY
+}
+
+# check_class CLASS: the window's class, by which the desktop matches it to its menu entry.
+check_class() {
+    xdotool search --class "^$1\$" 2>/dev/null | grep -qx "$window" || fail "the window is not of the class $1"
 }

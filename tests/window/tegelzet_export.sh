@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# TEGELZET in a real window, worked as a user works it: VIEW shows the one image file of the directory
-# as the first tile, the right button goes back to the menu, SAVE and a click on that tile and a typed
-# name write it as an icon file, and EXIT ends the program with exit code 0.
+# TEGELZET in a real window with its own icon and class, worked as a user works it: VIEW shows the one
+# image file of the directory as the first tile, the right button goes back to the menu, SAVE and a click
+# on that tile and a typed name write it as an icon file, and EXIT ends the program with exit code 0.
 # Usage: tegelzet_export.sh BUILD_DIR. Exit 77 (skipped) when Xvfb, xdotool or import is missing.
 build=${1:?usage: tegelzet_export.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
@@ -11,18 +11,21 @@ cp "$build/samples/HART.KTP" "$work/run/" || abort "no HART.KTP in $build/sample
 mapfile -t tile < <(grid_probes 4 4 "$work/grid")
 
 start "$build/tegelzet/tegelzet" TEGELZET
+# The window shows the program's icon, the picture the desktop's icon theme is drawn from.
+check_icon "$(dirname "$0")/../../desktop/icons/tegelzet.txt"
+check_class tegelzet
 # The menu's blue title bar.
 await 20 "the menu" "120 108 0000AA" || abort "no menu"
 
 choose 135 135
 await 20 "the picture as the first tile" "${tile[@]}" || abort "VIEW"
-press 3 300 300
+click 3 300 300
 await 20 "the menu again" "120 108 0000AA" || abort "the right button did not end VIEW"
 choose 200 135
 # The menu gives way to the pick.
 await 20 "the pick" "120 108 000000" || abort "SAVE"
-await_pointer 10 320 100 || abort "the cursor was not placed for the pick"
-press 1 20 20
+await_cursor 10 320 100 || abort "the cursor was not placed for the pick"
+click 1 20 20
 # The name box: its red frame, black inside.
 await 20 "the name box" "243 363 AA0000" "300 380 000000" || abort "picking the tile"
 xdotool type --delay 150 abc

@@ -1,10 +1,12 @@
 #include "tools/demo/demo.h"
 
 #include "kit/mouse_interface.h"
-#include "platform/clock.h"
 #include "platform/graph.h"
-#include "platform/runtime.h"
 #include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
+#include "platform/video_refresh.h"
 
 #include <string>
 

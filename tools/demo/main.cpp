@@ -2,6 +2,6 @@
 #include "tools/demo/demo.h"
 
 int main() {
-    WindowHostStart("KTP DEMO");
+    WindowHostStart({"KTP DEMO", "ktp_demo", "The hosts' demo program."});
     demo::Program();
 }

@@ -97,16 +97,14 @@ LoadedPicture GridOfImageFile(const FileHead& file) {
         result.error = "not 32 x 32: its size words give " + std::to_string(w) + " x " + std::to_string(h);
         return result;
     }
-    auto image = UnpackImageBuffer(b);
-    if (!image) {
+    const auto grid = UnpackImageFile(b);
+    if (!grid) {
         result.error = "too short for its size words: 32 x 32 needs " +
                        std::to_string(ImageBufferBytes(GridSize, GridSize) - 2) + " bytes, the file has " +
                        std::to_string(b.size());
         return result;
     }
-    for (int y = 0; y < GridSize; ++y)
-        for (int x = 0; x < GridSize; ++x)
-            result.grid[y][x] = image->pixels[static_cast<std::size_t>(y * GridSize + x)];
+    result.grid = *grid;
     return result;
 }
 

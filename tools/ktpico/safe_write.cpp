@@ -1,5 +1,7 @@
 #include "ktpico.h"
 
+#include "platform/temporary_name.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,13 +25,11 @@ std::string Reason(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
-// Hidden names, so that the programs' directory scans never list a temporary.
 std::string TemporaryName(const std::string& target) {
     static unsigned counter = 0;
-    static const std::string pid = std::to_string(getpid());
     const auto slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return DirectoryOf(target) + "/." + name + "." + pid + "-" + std::to_string(++counter) + ".tmp";
+    return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
 // Batches write from several threads; the names come one at a time.

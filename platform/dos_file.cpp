@@ -1,0 +1,269 @@
+// The file services: open, create, read, write, size and close, over one table of open files that the
+// DOS layer owns. A program holds only a handle. A file being written lives under a hidden temporary
+// name until its close renames it over the target; every exit abandons the writes still open.
+#include "platform/dos.h"
+#include "platform/dos_internal.h"
+#include "platform/temporary_name.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t EndOfText = 26; // what a character read gives at and past the end
+constexpr std::size_t TextReadChunk = 512;
+// DOS hands out 0 to 4 to its standard devices; a program's first file gets 5.
+constexpr std::uint16_t FirstHandle = 5;
+
+struct OpenFile {
+    bool inUse = false;
+    bool abandoned = false; // a write dropped by an exit: its handle is refused until closed
+    int fd = -1;
+    bool writing = false;
+    std::string hostPath;                  // the resolved path on the host
+    std::string tempPath;                  // while writing
+    std::vector<std::uint8_t> pendingRead; // text-read lookahead
+    std::size_t pendingNext = 0;           // the next unread byte of pendingRead
+};
+
+struct FileTable {
+    std::vector<OpenFile> files;
+    unsigned tempSerial = 0;
+};
+
+FileTable& Table() {
+    static FileTable table;
+    return table;
+}
+
+OpenFile* Find(const DosFile& file) {
+    std::vector<OpenFile>& files = Table().files;
+    if (file.handle < FirstHandle) return nullptr;
+    const std::size_t index = file.handle - FirstHandle;
+    return index < files.size() && files[index].inUse ? &files[index] : nullptr;
+}
+
+// Closes and removes the temporary of a write that will not be completed.
+void DropWrite(OpenFile& entry) {
+    close(entry.fd);
+    unlink(entry.tempPath.c_str());
+    entry.fd = -1;
+}
+
+// A free slot of the table for an opened descriptor; the handle goes to the program. A handle is one
+// word: past the last one the file is refused as DOS refuses one file too many.
+int Register(DosFile& file, OpenFile entry) {
+    std::vector<OpenFile>& files = Table().files;
+    auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return !f.inUse; });
+    if (slot == files.end() && files.size() >= std::size_t{UINT16_MAX} - FirstHandle) {
+        if (entry.writing)
+            DropWrite(entry);
+        else
+            close(entry.fd);
+        return Refuse(DosTooManyOpenFiles, "no free file handle");
+    }
+    if (slot == files.end()) slot = files.insert(files.end(), OpenFile{});
+    entry.inUse = true;
+    *slot = std::move(entry);
+    file.handle = static_cast<std::uint16_t>(FirstHandle + (slot - files.begin()));
+    return 0;
+}
+
+void Release(DosFile& file, OpenFile& entry) {
+    entry = OpenFile{};
+    file.handle = 0;
+}
+
+// An open file ready for the asked direction, or the error that refuses it.
+int Usable(const DosFile& file, bool forWriting, OpenFile*& entry) {
+    entry = Find(file);
+    if (entry == nullptr) return Refuse(DosFileNotOpen, "file not open");
+    if (entry->abandoned) return Refuse(DiskWriteError, "file was abandoned");
+    if (entry->writing != forWriting)
+        return Refuse(DosAccessDenied, forWriting ? "file open for reading" : "file open for writing");
+    return 0;
+}
+
+std::string DirectoryOf(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+} // namespace
+
+int DosOpenRead(std::string_view path, DosFile& file) {
+    ClearFailure();
+    file = DosFile{};
+    std::string hostDir, name;
+    if (const int error = ResolveFile(path, hostDir, name); error != 0) return error;
+    std::optional<std::string> found;
+    if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
+    if (!found) return Refuse(DosFileNotFound, "no such file");
+    const std::string hostPath = ChildPath(hostDir, *found);
+    // Non-blocking, so that a FIFO or a device cannot hang the open; fstat then refuses them.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(DosFileNotFound);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return Refuse(DosFileNotFound, "not a regular file");
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    OpenFile entry;
+    entry.fd = fd;
+    entry.hostPath = hostPath;
+    return Register(file, std::move(entry));
+}
+
+int DosCreate(std::string_view path, DosFile& file) {
+    ClearFailure();
+    file = DosFile{};
+    std::string hostDir, name;
+    if (const int error = ResolveFile(path, hostDir, name); error != 0) return error;
+    if (name == "." || name == "..") return Refuse(DosAccessDenied, "not a file name");
+    // Only names the directory search can report again: a file the programs write must show up in
+    // their own lists (no wildcards, no second dot, no blanks, at most 8 + 3 characters).
+    if (!DosCouldHold(name)) return Refuse(DosPathNotFound, "not a name DOS can hold");
+    // An existing file of that name in another case is replaced under its own name.
+    std::string target = ChildPath(hostDir, name);
+    struct stat existing {};
+    bool replacing = false;
+    std::optional<std::string> found;
+    if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
+    if (found) {
+        target = ChildPath(hostDir, *found);
+        if (stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+            return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
+        replacing = true;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TemporaryNameFor(hostDir, found ? *found : name, Table().tempSerial++);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return Fail(DosAccessDenied);
+        if (replacing) fchmod(fd, existing.st_mode & 07777);
+        OpenFile entry;
+        entry.fd = fd;
+        entry.writing = true;
+        entry.hostPath = target;
+        entry.tempPath = temp;
+        return Register(file, std::move(entry));
+    }
+    return Refuse(DosAccessDenied, "no free temporary name");
+}
+
+int DosFileSize(DosFile& file, std::uint32_t& size) {
+    ClearFailure();
+    OpenFile* entry = Find(file);
+    if (entry == nullptr || entry->abandoned) return Refuse(DosFileNotOpen, "file not open");
+    struct stat info {};
+    if (fstat(entry->fd, &info) != 0) return Fail(DiskReadError);
+    size = static_cast<std::uint32_t>(std::min<std::int64_t>(info.st_size, UINT32_MAX));
+    return 0;
+}
+
+int DosBlockRead(DosFile& file, std::span<std::uint8_t> into, std::size_t& got) {
+    ClearFailure();
+    got = 0;
+    OpenFile* f = nullptr;
+    if (const int error = Usable(file, false, f); error != 0) return error;
+    while (got < into.size() && f->pendingNext < f->pendingRead.size())
+        into[got++] = f->pendingRead[f->pendingNext++];
+    while (got < into.size()) {
+        const ssize_t n = read(f->fd, into.data() + got, into.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(DiskReadError);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int DosReadChar(DosFile& file, std::uint8_t& value) {
+    ClearFailure();
+    OpenFile* f = nullptr;
+    if (const int error = Usable(file, false, f); error != 0) return error;
+    if (f->pendingNext >= f->pendingRead.size()) {
+        f->pendingRead.resize(TextReadChunk);
+        f->pendingNext = 0;
+        ssize_t n = -1;
+        do {
+            n = read(f->fd, f->pendingRead.data(), f->pendingRead.size());
+        } while (n < 0 && errno == EINTR);
+        f->pendingRead.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (n < 0) return Fail(DiskReadError);
+    }
+    value = f->pendingNext < f->pendingRead.size() ? f->pendingRead[f->pendingNext++] : EndOfText;
+    return 0;
+}
+
+int DosBlockWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
+    ClearFailure();
+    OpenFile* f = nullptr;
+    if (const int error = Usable(file, true, f); error != 0) return error;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(f->fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(DiskWriteError, n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int DosClose(DosFile& file) {
+    ClearFailure();
+    OpenFile* f = Find(file);
+    if (f == nullptr) return Refuse(DosFileNotOpen, "file not open");
+    OpenFile entry = std::move(*f);
+    Release(file, *f);
+    // Abandoned meanwhile (every exit does that): nothing is left to complete.
+    if (entry.abandoned) return Refuse(DiskWriteError, "file was abandoned");
+    if (!entry.writing) {
+        close(entry.fd);
+        return 0;
+    }
+    int error = 0;
+    if (fsync(entry.fd) != 0) error = Fail(DiskWriteError);
+    if (close(entry.fd) != 0 && error == 0) error = Fail(DiskWriteError);
+    if (error == 0 && rename(entry.tempPath.c_str(), entry.hostPath.c_str()) != 0)
+        error = Fail(DiskWriteError);
+    if (error != 0) {
+        unlink(entry.tempPath.c_str());
+        return error;
+    }
+    // The rename lasts only once the directory itself is on disk; a failure here loses nothing written.
+    if (const int dirFd = open(DirectoryOf(entry.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return 0;
+}
+
+void DosAbandon(DosFile& file) {
+    OpenFile* f = Find(file);
+    if (f == nullptr) return;
+    if (!f->abandoned && f->writing)
+        DropWrite(*f);
+    else if (!f->abandoned)
+        close(f->fd);
+    Release(file, *f);
+}
+
+void DosShutdown() {
+    for (OpenFile& entry : Table().files)
+        if (entry.inUse && entry.writing && !entry.abandoned) {
+            DropWrite(entry);
+            entry.abandoned = true;
+        }
+}
+
+bool DosFileOpen(const DosFile& file) {
+    return Find(file) != nullptr;
+}

@@ -1,0 +1,314 @@
+// The browser host: the machine on a page's canvas, with the page's pointer, keys, Web Audio and a
+// C:\ kept in the browser's storage. Its browser half is host_web.js; the two meet through the few
+// functions declared below. The programs' waits yield to the browser (Asyncify) where the window host
+// sleeps, so a program that waits for the user costs the page next to nothing.
+#include "host_web.h"
+
+#include "machine.h"
+#include "timer.h"
+#include "video_refresh.h"
+#include "graph.h"
+#include "host.h"
+#include "host_cp437.h"
+#include "keyboard.h"
+#include "mouse.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The browser half (host_web.js).
+extern "C" {
+void ktp_web_present(const std::uint32_t* rgba);
+// Sleeps up to ms, waking early when the page has input for the machine.
+void ktp_web_wait(int ms);
+// A test's pause: reports the emulated time and sleeps until the test asks for a later one, which it
+// returns (negative: run freely from now on).
+double ktp_web_hold(double nowMs);
+bool ktp_web_test_mode();
+// Hands queued input to the machine; true when some is still waiting.
+bool ktp_web_pump();
+// The speaker: hz, or 0 for silence, at the emulated time in whole milliseconds (for the tests).
+void ktp_web_tone(unsigned hz, double nowMs);
+void ktp_web_title(const char* name);
+// Whether the page is out of sight (another tab, a minimised window).
+bool ktp_web_hidden();
+}
+
+namespace {
+
+// ---- what this host shares with the window host ----
+
+// The 16 screen colours, as the bytes R, G, B, A of a canvas pixel (little-endian words).
+constexpr std::array<std::uint32_t, 16> ScreenRgba = {
+    0xFF000000, 0xFFAA0000, 0xFF00AA00, 0xFFAAAA00, 0xFF0000AA, 0xFFAA00AA, 0xFF0055AA, 0xFFAAAAAA,
+    0xFF555555, 0xFFFF5555, 0xFF55FF55, 0xFFFFFF55, 0xFF5555FF, 0xFFFF55FF, 0xFF55FFFF, 0xFFFFFFFF,
+};
+
+// The driver's button word: bit 0 left, bit 1 right, bit 2 middle; the page numbers its buttons
+// 0 left, 1 middle, 2 right.
+std::uint16_t ButtonBit(int pageButton) {
+    switch (pageButton) {
+    case 0:
+        return 1;
+    case 1:
+        return 4;
+    case 2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+struct NamedKey {
+    std::string_view name; // the page's name of the key
+    std::uint8_t code;     // the character code, or the PC scan code of an extended key
+    bool extended;
+};
+// F5 is the page's own (reload) and stays with the browser.
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", 13, false},  {"Backspace", 8, false}, {"Escape", 27, false},   {"Tab", 9, false},
+    {"ArrowUp", 72, true}, {"ArrowDown", 80, true}, {"ArrowLeft", 75, true}, {"ArrowRight", 77, true},
+    {"Home", 71, true},    {"End", 79, true},       {"F1", 59, true},        {"F2", 60, true},
+    {"F3", 61, true},      {"F4", 62, true},        {"F6", 64, true},        {"F7", 65, true},
+    {"F8", 66, true},      {"F9", 67, true},        {"F10", 68, true},
+};
+
+// ---- pacing, as the window host paces ----
+
+constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
+constexpr std::int64_t AheadSlackUs = 2'000;
+constexpr int IdleWaitMs = 10;
+// A program that has waited this long for the user waits in longer steps: the page's input ends a wait
+// at once, so that costs no response, and a browser timer's every wake does cost.
+constexpr std::int64_t LongIdleAfterUs = 500'000;
+constexpr int LongIdleWaitMs = 100;
+constexpr std::int64_t MaxLagUs = 50'000;
+// A program that computes for longer than this without waiting still gives the page a turn, so that
+// the picture, the pointer and the file panel stay alive.
+constexpr std::int64_t YieldIntervalUs = 16'000;
+
+struct WebState {
+    std::string name;
+    bool testMode = false;
+    std::int64_t holdUs = 0; // test mode: the next pause
+    double startMs = 0;
+    std::int64_t lastYieldUs = 0;
+    std::int64_t lastPresentUs = -FrameIntervalUs;
+    bool inputQueued = false;
+    std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
+    bool shownDark = false, shownOnce = false;
+    std::uint64_t videoAtIdlePoll = ~0ull;
+    std::int64_t idleSinceUs = -1; // real time of the first of the current run of waits for the user
+    std::uint16_t buttons = 0;
+    std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
+    std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
+};
+
+WebState& Host() {
+    static WebState state;
+    return state;
+}
+
+std::int64_t RealUs() {
+    return static_cast<std::int64_t>((emscripten_get_now() - Host().startMs) * 1000.0);
+}
+
+bool Dark() {
+    return !VideoRefreshEnabled() || !GraphActive();
+}
+
+bool FramePending() {
+    const WebState& w = Host();
+    const bool dark = Dark();
+    return !w.shownOnce || dark != w.shownDark ||
+           (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
+}
+
+// What the monitor shows: video memory with the driver's cursor over it, or black while refresh is off.
+void Present(std::int64_t realUs) {
+    WebState& w = Host();
+    const bool dark = Dark();
+    if (dark) {
+        std::fill(w.frame.begin(), w.frame.end(), std::uint8_t{0});
+    } else {
+        const std::span<const std::uint8_t> video = VideoMemory();
+        std::copy(video.begin(), video.end(), w.frame.begin());
+        MouseDriverDrawCursor(w.frame);
+    }
+    for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = ScreenRgba[w.frame[i] & 15];
+    ktp_web_present(w.rgba.data());
+    w.lastPresentUs = realUs;
+    w.shownVideo = VideoGeneration();
+    w.shownCursor = MouseDriverGeneration();
+    w.shownDark = dark;
+    w.shownOnce = true;
+}
+
+void PresentIfDue(std::int64_t realUs) {
+    if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    Present(realUs);
+}
+
+void Pump() {
+    Host().inputQueued = ktp_web_pump();
+}
+
+// Every turn given to the page may bring input.
+void Wait(int ms) {
+    ktp_web_wait(ms);
+    Host().lastYieldUs = RealUs();
+    Pump();
+}
+
+int WaitMs(std::int64_t realUs, std::int64_t capMs) {
+    std::int64_t ms = capMs;
+    if (FramePending()) ms = std::min(ms, (Host().lastPresentUs + FrameIntervalUs - realUs + 999) / 1000);
+    return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
+}
+
+// Under a test the clock is the schedule alone, as in the replay tool: nothing real moves it, and the
+// program pauses at the times the test asks for, its picture shown as it is at that moment.
+std::int64_t TestAdvance(std::int64_t nowUs) {
+    WebState& w = Host();
+    if (w.inputQueued) Pump();
+    if (w.holdUs >= 0 && nowUs >= w.holdUs) {
+        Present(RealUs());
+        const double nextMs = ktp_web_hold(static_cast<double>(nowUs) / 1000.0);
+        w.holdUs = nextMs < 0 ? -1 : static_cast<std::int64_t>(nextMs * 1000.0);
+        w.lastYieldUs = RealUs();
+        Pump();
+    } else if (RealUs() - w.lastYieldUs >= YieldIntervalUs) {
+        Wait(0);
+        PresentIfDue(RealUs());
+    }
+    return nowUs;
+}
+
+} // namespace
+
+// ---- the page's input, handed over by host_web.js ----
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void WebHostPointer(int x, int y) {
+    MouseDriverMotion(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+}
+
+EMSCRIPTEN_KEEPALIVE void WebHostButton(int pageButton, int down) {
+    WebState& w = Host();
+    const std::uint16_t bit = ButtonBit(pageButton);
+    w.buttons = down ? (w.buttons | bit) : (w.buttons & static_cast<std::uint16_t>(~bit));
+    MouseDriverButtons(w.buttons);
+}
+
+// Buttons let go outside the page would otherwise stay held for ever.
+EMSCRIPTEN_KEEPALIVE void WebHostReleaseAll() {
+    Host().buttons = 0;
+    MouseDriverButtons(0);
+}
+
+// One key: a named key, or the text it types (UTF-8). Returns whether the machine took it, so that the
+// page leaves every other key to the browser.
+EMSCRIPTEN_KEEPALIVE int WebHostKey(const char* key, int ctrl) {
+    const std::string_view name(key);
+    if (ctrl) {
+        if (name == "Pause" || name == "Cancel") return KeyboardPushCtrlBreak(), 1;
+        if (name == "c" || name == "C") return KeyboardPushCtrlC(), 1;
+        return 0;
+    }
+    for (const NamedKey& k : NamedKeys) {
+        if (k.name != name) continue;
+        if (k.extended)
+            KeyboardPushExtended(k.code);
+        else
+            KeyboardPush(k.code);
+        return 1;
+    }
+    std::size_t pos = 0;
+    if (name.empty()) return 0;
+    const char32_t c = NextUtf8(name, pos);
+    if (pos != name.size()) return 0; // a name such as "Shift", not a character
+    const auto code = Cp437FromUnicode(c);
+    if (code) KeyboardPush(*code);
+    // A character code page 437 lacks is still the program's key: the page must not act on it.
+    return 1;
+}
+
+} // extern "C"
+
+void WebHostStart(std::string_view programName) {
+    WebState& w = Host();
+    w.name = std::string(programName);
+    ktp_web_title(w.name.c_str());
+    w.testMode = ktp_web_test_mode();
+    MachinePowerOn({});
+    w.startMs = emscripten_get_now();
+    w.lastYieldUs = 0;
+    Present(0);
+}
+
+std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
+    WebState& w = Host();
+    if (w.testMode) return TestAdvance(nowUs);
+    if (w.inputQueued) Pump();
+
+    std::int64_t realUs = RealUs();
+    bool waitedForUser = false;
+    if (nowUs - realUs > AheadSlackUs && ktp_web_hidden()) {
+        // A hidden page's timers fire at most once a second, which would stretch every short wait (the
+        // 10 ms pace of an icon write) to a second. Nobody watches it: the program runs ahead, and real
+        // time counts as having kept up.
+        w.startMs -= static_cast<double>(nowUs - realUs) / 1000.0;
+        realUs = nowUs;
+    }
+    if (nowUs - realUs > AheadSlackUs) {
+        // Ahead of real time: the page has the time until then, the picture shown as it comes due.
+        while ((realUs = RealUs()) < nowUs) {
+            const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
+            Wait(WaitMs(realUs, ms));
+            PresentIfDue(RealUs());
+        }
+    } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
+        // Polled without drawing since the last empty poll: the program waits for the user.
+        if (w.idleSinceUs < 0) w.idleSinceUs = realUs;
+        const int cap = realUs - w.idleSinceUs >= LongIdleAfterUs ? LongIdleWaitMs : IdleWaitMs;
+        Wait(std::max(WaitMs(realUs, cap), 1));
+        waitedForUser = true;
+    } else if (realUs - w.lastYieldUs >= YieldIntervalUs) {
+        Wait(0);
+    }
+    if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
+    if (!waitedForUser) w.idleSinceUs = -1;
+    realUs = RealUs();
+    PresentIfDue(realUs);
+    // Emulated time stays the schedule; only time spent waiting for the user, or a real stall, moves
+    // the clock on to real time (the window host's rule).
+    if (waitedForUser || realUs - nowUs > MaxLagUs) return std::max(nowUs, realUs);
+    return nowUs;
+}
+
+void HostTone(unsigned hz) {
+    ktp_web_tone(hz, static_cast<double>(ClockNowUs() / 1000));
+}
+
+void HostExit(int code) {
+    MachineAtExit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The page keeps what the monitor showed at the end: black after EXIT, the screen at a failure.
+    Present(RealUs());
+    // The page hears of it (Module.onExit) and offers a fresh start; this instance is done.
+    emscripten_force_exit(code);
+}
+
+void HostTextMode() {
+    // The text screen is black on the page: the next frame shows it.
+    Host().shownOnce = false;
+}

@@ -1,0 +1,91 @@
+// The window programs' command line: --help and --version answer and end; a bad command line ends with
+// exit code 2 and one line on standard error, before any window is opened.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+struct Program {
+    const char* command;
+    const char* path;
+};
+
+std::vector<Program> Programs() {
+#if defined(TEGELZET_PATH) && defined(RASTRUM_PATH)
+    return {{"tegelzet", TEGELZET_PATH}, {"rastrum", RASTRUM_PATH}};
+#else
+    return {};
+#endif
+}
+
+// No display answers here: a program that went on to open a window would say so on a second line.
+class WindowCommandLine : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (Programs().empty()) GTEST_SKIP() << "the window programs are not built";
+        setenv("DISPLAY", ":65000", 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+};
+
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST_F(WindowCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
+    TempDir dir;
+    testing_support::WriteText(dir / "plain.txt", "x");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"-x"},
+        {"--scale"},
+        {"--scale", "0"},
+        {"--scale", "17"},
+        {"--scale", "2x"},
+        {"--scale=-1"},
+        {"--fullscreen", "--help=yes"},
+        {(dir / "missing").string()},
+        {(dir / "plain.txt").string()},
+        {dir.path.string(), dir.path.string()},
+    };
+    for (const Program& program : Programs()) {
+        for (const auto& args : cases) {
+            std::vector<std::string> argv{program.path};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const ProcessResult r = RunProcess(argv, dir.path);
+            const std::string what = std::string(program.command) + " " + args.front();
+            EXPECT_EQ(r.exitCode, 2) << what << "\n" << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << what << "\n" << r.err;
+            EXPECT_EQ(r.err.rfind(std::string(program.command) + ": ", 0), 0u) << what << "\n" << r.err;
+            EXPECT_EQ(r.out, "") << what;
+        }
+    }
+}
+
+TEST_F(WindowCommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    for (const Program& program : Programs()) {
+        const ProcessResult help = RunProcess({program.path, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << help.err;
+        EXPECT_EQ(help.err, "");
+        for (const char* option : {"--fullscreen", "--scale N", "--help", "--version", "DIRECTORY"})
+            EXPECT_NE(help.out.find(option), std::string::npos)
+                << program.command << " --help lacks " << option;
+        const ProcessResult version = RunProcess({program.path, "--version"});
+        EXPECT_EQ(version.exitCode, 0) << version.err;
+        EXPECT_EQ(version.out.rfind(std::string(program.command) + " ", 0), 0u) << version.out;
+        EXPECT_EQ(Lines(version.out), 1) << version.out;
+    }
+}
+
+} // namespace
