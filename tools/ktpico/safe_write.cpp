@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -23,6 +24,16 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string Reason(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
+}
+
+// Once in a run for each directory written into: what killed writers left there goes. Once, so that a
+// batch of many files into one directory reads that directory only once.
+void SweepDirectoryOf(const std::string& target) {
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    const std::string dir = DirectoryOf(target);
+    const std::lock_guard lock(guard);
+    if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
 }
 
 std::string TemporaryName(const std::string& target) {
@@ -132,6 +143,7 @@ bool IsFile(const std::string& path, FileIdentity id) {
 
 WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep,
                        bool durable) {
+    SweepDirectoryOf(target);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
@@ -166,6 +178,7 @@ WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> 
 }
 
 PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t> bytes, bool syncNow) {
+    SweepDirectoryOf(target);
     PendingWrite w;
     w.target = target;
     int fd = CreateTemporary(target, w.temp);
