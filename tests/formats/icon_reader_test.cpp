@@ -2,6 +2,7 @@
 #include "formats/colours.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
+#include "formats/png_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -58,23 +59,67 @@ TEST(IconReader, OurOwnLayoutReadsAsOneEntryOfItsPixels) {
     EXPECT_EQ(MapToGrid(pixels.picture, false), Ramp());
 }
 
+// An icon of three entries: a 1-bit bitmap, a 32-bit bitmap and a PNG, one after another.
+std::vector<std::uint8_t> ThreeEntryIcon() {
+    auto put = [](std::vector<std::uint8_t>& b, std::size_t at, int size, std::uint32_t v) {
+        for (int i = 0; i < size; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto bitmap = [&put](int side, int bits) {
+        const std::size_t row = (static_cast<std::size_t>(side) * bits + 31) / 32 * 4;
+        const std::size_t mask = (static_cast<std::size_t>(side) + 31) / 32 * 4;
+        const std::size_t palette = bits <= 8 ? 4u << bits : 0;
+        std::vector<std::uint8_t> b(40 + palette + (row + mask) * side, 0x5A);
+        put(b, 0, 4, 40);
+        put(b, 4, 4, static_cast<std::uint32_t>(side));
+        put(b, 8, 4, static_cast<std::uint32_t>(2 * side));
+        put(b, 12, 2, 1);
+        put(b, 14, 2, static_cast<std::uint32_t>(bits));
+        put(b, 16, 4, 0);
+        put(b, 32, 4, 0);
+        return b;
+    };
+    const std::vector<std::vector<std::uint8_t>> entries = {
+        bitmap(16, 1), bitmap(32, 32),
+        EncodeIndexedPng(std::vector<std::uint8_t>(48 * 48, 5), 48, 48, ScreenColours)};
+    std::vector<std::uint8_t> file(6 + 16 * entries.size(), 0);
+    put(file, 2, 2, 1);
+    put(file, 4, 2, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        put(file, 6 + 16 * k + 8, 4, static_cast<std::uint32_t>(entries[k].size()));
+        put(file, 6 + 16 * k + 12, 4, static_cast<std::uint32_t>(file.size()));
+        for (const std::uint8_t v : entries[k]) file.push_back(v);
+    }
+    return file;
+}
+
 // Whatever the bytes, the reader answers with an error or a picture of the size it promised.
 TEST(IconReader, DamagedBytesAreNeverReadOutsideTheFile) {
     std::mt19937 rng(5);
-    const auto good = OwnIcon();
-    for (int round = 0; round < 4000; ++round) {
-        auto bytes = good;
-        const int changes = 1 + static_cast<int>(rng() % 4);
-        for (int c = 0; c < changes; ++c) bytes[rng() % 70] = static_cast<std::uint8_t>(rng());
-        if (round % 5 == 0) bytes.resize(rng() % bytes.size());
-        const IconDirectory dir = ReadIconDirectory(bytes);
-        for (const auto& e : dir.entries) {
-            const DecodedPng p = DecodeIconEntry(bytes, e);
-            if (p.error.empty()) {
-                EXPECT_EQ(p.picture.rgba.size(), static_cast<std::size_t>(e.width) * e.height * 4);
+    const std::vector<std::uint8_t> corpus[] = {OwnIcon(), ThreeEntryIcon()};
+    ASSERT_EQ(ReadIconDirectory(corpus[1]).entries.size(), 3u);
+    for (const auto& good : corpus)
+        for (int round = 0; round < 3000; ++round) {
+            auto bytes = good;
+            const int changes = 1 + static_cast<int>(rng() % 4);
+            for (int c = 0; c < changes; ++c) {
+                // Mostly the directory and headers, now and then anywhere.
+                const std::size_t at = round % 4 == 0 ? rng() % bytes.size() : rng() % 120;
+                bytes[at] = static_cast<std::uint8_t>(rng());
+            }
+            if (round % 5 == 0) bytes.resize(rng() % bytes.size());
+            const IconDirectory dir = ReadIconDirectory(bytes);
+            for (const auto& e : dir.entries) {
+                const DecodedPng p = DecodeIconEntry(bytes, e);
+                if (p.error.empty()) {
+                    EXPECT_EQ(p.picture.rgba.size(), static_cast<std::size_t>(e.width) * e.height * 4);
+                }
+            }
+            const IconPicture picture = ReadIconPicture(bytes, true);
+            if (picture.error.empty()) {
+                EXPECT_EQ(picture.picture.rgba.size(), 32u * 32 * 4);
             }
         }
-    }
 }
 
 TEST(Colours, EachScreenColourIsNearestToItselfAndTheIconPaletteIsTheHeaders) {

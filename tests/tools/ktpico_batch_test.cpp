@@ -97,7 +97,6 @@ TEST(KtpicoBatch, APictureGivenToTheWrongCommandIsPointedToTheRightOne) {
         {{"to-ico", "c.cur"}, "ktpico: c.cur: this is a cursor; to-ktp converts cursors"},
         {{"to-ico", "g.png"}, "ktpico: g.png: this is a PNG; from-png converts PNGs"},
         {{"to-ktp", "p.ktp"}, "ktpico: p.ktp: this is an image file; to-ico converts image files"},
-        {{"to-ktp", "g.png"}, "ktpico: g.png: this is a PNG; from-png converts PNGs"},
         {{"from-png", "i.ico", "-o", "x.ktp"}, "ktpico: i.ico: this is an icon; to-ktp converts icons"},
     };
     for (const auto& c : cases) {

@@ -165,6 +165,9 @@ TEST(KtpicoIcons, PngRoundTripsBothWays) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(ReadBytes(dir / out), bytes) << png;
     }
+    // A PNG under an icon's name is read as the PNG it is.
+    std::filesystem::copy_file(dir / "p.png", dir / "favicon.ico");
+    EXPECT_EQ(ToKtp("favicon.ico", dir.path), PackImageFile(grid));
     // Another size takes --fit.
     WritePng(dir / "big.png", grid, ScreenColours, 4);
     const auto refused = Ktpico({"from-png", "big.png", "-o", "big.ktp"}, dir.path);

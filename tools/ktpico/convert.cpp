@@ -214,10 +214,10 @@ Converted ConvertBytes(const FileHead& input, Target target, const ConvertOption
         // A picture of another kind is not an image file that is broken.
         if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
     } else if (target == Target::Image) {
-        if (kind == PictureKind::Png) return {{}, WrongCommand(kind)};
         if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
             return {{}, WrongCommand(kind)};
-        picture = GridOfIconFile(input, options.read);
+        // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
+        picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read) : GridOfIconFile(input, options.read);
     } else {
         picture = GridOfAnyFile(input, options.read);
     }
