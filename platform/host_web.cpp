@@ -4,14 +4,18 @@
 // sleeps, so a program that waits for the user costs the page next to nothing.
 #include "host_web.h"
 
-#include "machine.h"
-#include "timer.h"
-#include "video_refresh.h"
 #include "graph.h"
 #include "host.h"
+#include "host_buttons.h"
 #include "host_cp437.h"
+#include "host_keys.h"
+#include "host_monitor.h"
+#include "host_palette.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "mouse.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <emscripten.h>
 
@@ -43,41 +47,47 @@ bool ktp_web_hidden();
 
 namespace {
 
-// ---- what this host shares with the window host ----
+// The screen colours as a canvas pixel's bytes R, G, B, A (a little-endian word).
+constexpr std::array<std::uint32_t, 16> CanvasColours() {
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto& c = ScreenPalette[i];
+        words[i] = 0xFF000000u | static_cast<std::uint32_t>(c[2]) << 16 |
+                   static_cast<std::uint32_t>(c[1]) << 8 | c[0];
+    }
+    return words;
+}
+constexpr std::array<std::uint32_t, 16> CanvasRgba = CanvasColours();
 
-// The 16 screen colours, as the bytes R, G, B, A of a canvas pixel (little-endian words).
-constexpr std::array<std::uint32_t, 16> ScreenRgba = {
-    0xFF000000, 0xFFAA0000, 0xFF00AA00, 0xFFAAAA00, 0xFF0000AA, 0xFFAA00AA, 0xFF0055AA, 0xFFAAAAAA,
-    0xFF555555, 0xFFFF5555, 0xFF55FF55, 0xFFFFFF55, 0xFF5555FF, 0xFFFF55FF, 0xFF55FFFF, 0xFFFFFFFF,
-};
-
-// The driver's button word: bit 0 left, bit 1 right, bit 2 middle; the page numbers its buttons
-// 0 left, 1 middle, 2 right.
+// The page numbers its buttons 0 left, 1 middle, 2 right.
 std::uint16_t ButtonBit(int pageButton) {
     switch (pageButton) {
     case 0:
-        return 1;
+        return ButtonLeft;
     case 1:
-        return 4;
+        return ButtonMiddle;
     case 2:
-        return 2;
+        return ButtonRight;
     default:
         return 0;
     }
 }
 
-struct NamedKey {
-    std::string_view name; // the page's name of the key
-    std::uint8_t code;     // the character code, or the PC scan code of an extended key
-    bool extended;
+// The keys that carry no text, by the page's names; F5 is the page's own (reload) and stays with the
+// browser.
+struct PageKey {
+    std::string_view name;
+    bool extended; // the code is a scan code, read as 0 followed by it
+    std::uint8_t code;
 };
-// F5 is the page's own (reload) and stays with the browser.
-constexpr NamedKey NamedKeys[] = {
-    {"Enter", 13, false},  {"Backspace", 8, false}, {"Escape", 27, false},   {"Tab", 9, false},
-    {"ArrowUp", 72, true}, {"ArrowDown", 80, true}, {"ArrowLeft", 75, true}, {"ArrowRight", 77, true},
-    {"Home", 71, true},    {"End", 79, true},       {"F1", 59, true},        {"F2", 60, true},
-    {"F3", 61, true},      {"F4", 62, true},        {"F6", 64, true},        {"F7", 65, true},
-    {"F8", 66, true},      {"F9", 67, true},        {"F10", 68, true},
+constexpr PageKey PageKeys[] = {
+    {"Enter", false, KeyEnter},      {"Backspace", false, KeyBackspace}, {"Escape", false, KeyEscape},
+    {"Tab", false, KeyTab},          {"ArrowUp", true, ScanUp},          {"ArrowDown", true, ScanDown},
+    {"ArrowLeft", true, ScanLeft},   {"ArrowRight", true, ScanRight},    {"Home", true, ScanHome},
+    {"End", true, ScanEnd},          {"F1", true, ScanFunction(1)},      {"F2", true, ScanFunction(2)},
+    {"F3", true, ScanFunction(3)},   {"F4", true, ScanFunction(4)},      {"F6", true, ScanFunction(6)},
+    {"F7", true, ScanFunction(7)},   {"F8", true, ScanFunction(8)},      {"F9", true, ScanFunction(9)},
+    {"F10", true, ScanFunction(10)},
 };
 
 // ---- pacing, as the window host paces ----
@@ -120,29 +130,18 @@ std::int64_t RealUs() {
     return static_cast<std::int64_t>((emscripten_get_now() - Host().startMs) * 1000.0);
 }
 
-bool Dark() {
-    return !VideoRefreshEnabled() || !GraphActive();
-}
-
 bool FramePending() {
     const WebState& w = Host();
-    const bool dark = Dark();
+    const bool dark = MonitorDark();
     return !w.shownOnce || dark != w.shownDark ||
            (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
 }
 
-// What the monitor shows: video memory with the driver's cursor over it, or black while refresh is off.
 void Present(std::int64_t realUs) {
     WebState& w = Host();
-    const bool dark = Dark();
-    if (dark) {
-        std::fill(w.frame.begin(), w.frame.end(), std::uint8_t{0});
-    } else {
-        const std::span<const std::uint8_t> video = VideoMemory();
-        std::copy(video.begin(), video.end(), w.frame.begin());
-        MouseDriverDrawCursor(w.frame);
-    }
-    for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = ScreenRgba[w.frame[i] & 15];
+    const bool dark = MonitorDark();
+    MonitorPicture(w.frame);
+    for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = CanvasRgba[w.frame[i] & 15];
     ktp_web_present(w.rgba.data());
     w.lastPresentUs = realUs;
     w.shownVideo = VideoGeneration();
@@ -223,7 +222,7 @@ EMSCRIPTEN_KEEPALIVE int WebHostKey(const char* key, int ctrl) {
         if (name == "c" || name == "C") return KeyboardPushCtrlC(), 1;
         return 0;
     }
-    for (const NamedKey& k : NamedKeys) {
+    for (const PageKey& k : PageKeys) {
         if (k.name != name) continue;
         if (k.extended)
             KeyboardPushExtended(k.code);
