@@ -36,8 +36,8 @@ void ktp_web_wait(int ms);
 // returns (negative: run freely from now on).
 double ktp_web_hold(double nowMs);
 bool ktp_web_test_mode();
-// Hands queued input to the machine; true when some is still waiting.
-bool ktp_web_pump();
+// Hands the page's queued pointer input to the machine.
+void ktp_web_pump();
 // The speaker: hz, or 0 for silence, at the emulated time in whole milliseconds (for the tests).
 void ktp_web_tone(unsigned hz, double nowMs);
 void ktp_web_title(const char* name);
@@ -111,7 +111,6 @@ struct WebState {
     double startMs = 0;
     std::int64_t lastYieldUs = 0;
     std::int64_t lastPresentUs = -FrameIntervalUs;
-    bool inputQueued = false;
     std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
     bool shownDark = false, shownOnce = false;
     std::uint64_t videoAtIdlePoll = ~0ull;
@@ -155,15 +154,11 @@ void PresentIfDue(std::int64_t realUs) {
     Present(realUs);
 }
 
-void Pump() {
-    Host().inputQueued = ktp_web_pump();
-}
-
 // Every turn given to the page may bring input.
 void Wait(int ms) {
     ktp_web_wait(ms);
     Host().lastYieldUs = RealUs();
-    Pump();
+    ktp_web_pump();
 }
 
 int WaitMs(std::int64_t realUs, std::int64_t capMs) {
@@ -176,13 +171,12 @@ int WaitMs(std::int64_t realUs, std::int64_t capMs) {
 // program pauses at the times the test asks for, its picture shown as it is at that moment.
 std::int64_t TestAdvance(std::int64_t nowUs) {
     WebState& w = Host();
-    if (w.inputQueued) Pump();
     if (w.holdUs >= 0 && nowUs >= w.holdUs) {
         Present(RealUs());
         const double nextMs = ktp_web_hold(static_cast<double>(nowUs) / 1000.0);
         w.holdUs = nextMs < 0 ? -1 : static_cast<std::int64_t>(nextMs * 1000.0);
         w.lastYieldUs = RealUs();
-        Pump();
+        ktp_web_pump();
     } else if (RealUs() - w.lastYieldUs >= YieldIntervalUs) {
         Wait(0);
         PresentIfDue(RealUs());
@@ -256,7 +250,6 @@ void WebHostStart(std::string_view programName) {
 std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     WebState& w = Host();
     if (w.testMode) return TestAdvance(nowUs);
-    if (w.inputQueued) Pump();
 
     std::int64_t realUs = RealUs();
     bool waitedForUser = false;
