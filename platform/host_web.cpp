@@ -10,6 +10,7 @@
 #include "host_cp437.h"
 #include "host_keys.h"
 #include "host_monitor.h"
+#include "host_pacing.h"
 #include "host_palette.h"
 #include "keyboard.h"
 #include "machine.h"
@@ -90,16 +91,12 @@ constexpr PageKey PageKeys[] = {
     {"F10", true, ScanFunction(10)},
 };
 
-// ---- pacing, as the window host paces ----
+// ---- pacing ----
 
-constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
-constexpr std::int64_t AheadSlackUs = 2'000;
-constexpr int IdleWaitMs = 10;
 // A program that has waited this long for the user waits in longer steps: the page's input ends a wait
 // at once, so that costs no response, and a browser timer's every wake does cost.
 constexpr std::int64_t LongIdleAfterUs = 500'000;
 constexpr int LongIdleWaitMs = 100;
-constexpr std::int64_t MaxLagUs = 50'000;
 // A program that computes for longer than this without waiting still gives the page a turn, so that
 // the picture, the pointer and the file panel stay alive.
 constexpr std::int64_t YieldIntervalUs = 16'000;
@@ -109,12 +106,9 @@ struct WebState {
     bool testMode = false;
     std::int64_t holdUs = 0; // test mode: the next pause
     double startMs = 0;
-    std::int64_t lastYieldUs = 0;
-    std::int64_t lastPresentUs = -FrameIntervalUs;
+    PacingState pacing; // lastTurnUs: the page's last turn
     std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
     bool shownDark = false, shownOnce = false;
-    std::uint64_t videoAtIdlePoll = ~0ull;
-    std::int64_t idleSinceUs = -1; // real time of the first of the current run of waits for the user
     std::uint16_t buttons = 0;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
@@ -142,7 +136,7 @@ void Present(std::int64_t realUs) {
     MonitorPicture(w.frame);
     for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = CanvasRgba[w.frame[i] & 15];
     ktp_web_present(w.rgba.data());
-    w.lastPresentUs = realUs;
+    w.pacing.lastPresentUs = realUs;
     w.shownVideo = VideoGeneration();
     w.shownCursor = MouseDriverGeneration();
     w.shownDark = dark;
@@ -150,22 +144,27 @@ void Present(std::int64_t realUs) {
 }
 
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
     Present(realUs);
 }
 
 // Every turn given to the page may bring input.
 void Wait(int ms) {
     ktp_web_wait(ms);
-    Host().lastYieldUs = RealUs();
+    Host().pacing.lastTurnUs = RealUs();
     ktp_web_pump();
 }
 
-int WaitMs(std::int64_t realUs, std::int64_t capMs) {
-    std::int64_t ms = capMs;
-    if (FramePending()) ms = std::min(ms, (Host().lastPresentUs + FrameIntervalUs - realUs + 999) / 1000);
-    return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
-}
+constexpr PacingHost WebPacing{
+    .realUs = RealUs,
+    .framePending = FramePending,
+    .presentIfDue = PresentIfDue,
+    .wait = Wait,
+    .turn = [] { Wait(0); },
+    .turnIntervalUs = YieldIntervalUs,
+    .longIdleAfterUs = LongIdleAfterUs,
+    .longIdleWaitMs = LongIdleWaitMs,
+};
 
 // Under a test the clock is the schedule alone, as in the replay tool: nothing real moves it, and the
 // program pauses at the times the test asks for, its picture shown as it is at that moment.
@@ -175,9 +174,9 @@ std::int64_t TestAdvance(std::int64_t nowUs) {
         Present(RealUs());
         const double nextMs = ktp_web_hold(static_cast<double>(nowUs) / 1000.0);
         w.holdUs = nextMs < 0 ? -1 : static_cast<std::int64_t>(nextMs * 1000.0);
-        w.lastYieldUs = RealUs();
+        w.pacing.lastTurnUs = RealUs();
         ktp_web_pump();
-    } else if (RealUs() - w.lastYieldUs >= YieldIntervalUs) {
+    } else if (RealUs() - w.pacing.lastTurnUs >= YieldIntervalUs) {
         Wait(0);
         PresentIfDue(RealUs());
     }
@@ -243,7 +242,7 @@ void WebHostStart(std::string_view programName) {
     w.testMode = ktp_web_test_mode();
     MachinePowerOn({});
     w.startMs = emscripten_get_now();
-    w.lastYieldUs = 0;
+    w.pacing.lastTurnUs = 0;
     Present(0);
 }
 
@@ -251,39 +250,14 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     WebState& w = Host();
     if (w.testMode) return TestAdvance(nowUs);
 
-    std::int64_t realUs = RealUs();
-    bool waitedForUser = false;
+    const std::int64_t realUs = RealUs();
     if (nowUs - realUs > AheadSlackUs && ktp_web_hidden()) {
         // A hidden page's timers fire at most once a second, which would stretch every short wait (the
         // 10 ms pace of an icon write) to a second. Nobody watches it: the program runs ahead, and real
         // time counts as having kept up.
         w.startMs -= static_cast<double>(nowUs - realUs) / 1000.0;
-        realUs = nowUs;
     }
-    if (nowUs - realUs > AheadSlackUs) {
-        // Ahead of real time: the page has the time until then, the picture shown as it comes due.
-        while ((realUs = RealUs()) < nowUs) {
-            const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
-            Wait(WaitMs(realUs, ms));
-            PresentIfDue(RealUs());
-        }
-    } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
-        // Polled without drawing since the last empty poll: the program waits for the user.
-        if (w.idleSinceUs < 0) w.idleSinceUs = realUs;
-        const int cap = realUs - w.idleSinceUs >= LongIdleAfterUs ? LongIdleWaitMs : IdleWaitMs;
-        Wait(std::max(WaitMs(realUs, cap), 1));
-        waitedForUser = true;
-    } else if (realUs - w.lastYieldUs >= YieldIntervalUs) {
-        Wait(0);
-    }
-    if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
-    if (!waitedForUser) w.idleSinceUs = -1;
-    realUs = RealUs();
-    PresentIfDue(realUs);
-    // Emulated time stays the schedule; only time spent waiting for the user, or a real stall, moves
-    // the clock on to real time (the window host's rule).
-    if (waitedForUser || realUs - nowUs > MaxLagUs) return std::max(nowUs, realUs);
-    return nowUs;
+    return PacedAdvance(w.pacing, WebPacing, nowUs, idlePoll);
 }
 
 void HostTone(unsigned hz) {
