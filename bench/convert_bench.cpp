@@ -1,7 +1,7 @@
 // Batch conversion speed: ktpico converting 10,000 files in one process, beside the file-system floor
 // of reading each input whole and writing a file of the output's size (BM_Paired*: the ratio counter
-// is ktpico's time over the floor's). Each runs into an empty directory and, as "Replace", over the
-// outputs of an earlier run.
+// is ktpico's time over the floor's; *OneJob with -j 1, the others on every core). Each runs into an empty
+// directory and, as "Replace", over the outputs of an earlier run.
 //
 //   convert_bench [--ktpico=PATH] [benchmark flags]
 //
@@ -80,9 +80,10 @@ fs::path FreshOutput(const std::string& name) {
 }
 
 int RunKtpico(const std::string& command, const fs::path& outDir, const std::vector<std::string>& inputs,
-              bool sync) {
+              bool sync, bool oneJob = false) {
     std::vector<std::string> args{KtpicoPath, command, "-o", outDir.string()};
     if (sync) args.push_back("--sync");
+    if (oneJob) args.insert(args.end(), {"-j", "1"});
     args.insert(args.end(), inputs.begin(), inputs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -137,7 +138,7 @@ double MillisecondsOf(const std::function<void()>& work) {
 // The floor and ktpico in turns, so that a change in the machine's pace (other work, write-back of
 // an earlier run) falls on both alike. The time is ktpico's; the counters are medians over the pairs.
 void Paired(benchmark::State& state, const std::string& command, bool fromImages, std::size_t outputBytes,
-            bool replace) {
+            bool replace, bool oneJob = false) {
     const auto& inputs = fromImages ? TheCorpus().images : TheCorpus().icons;
     const std::vector<std::uint8_t> output(outputBytes, 0);
     std::vector<double> floorMs, ktpicoMs, ratios;
@@ -150,11 +151,12 @@ void Paired(benchmark::State& state, const std::string& command, bool fromImages
         floorMs.push_back(MillisecondsOf([&] { FloorPass(inputs, floorOut, output); }));
         const fs::path ktpicoOut = FreshOutput("out");
         if (replace) {
-            RunKtpico(command, ktpicoOut, inputs, false);
+            RunKtpico(command, ktpicoOut, inputs, false, oneJob);
             sync();
         }
         int code = 0;
-        ktpicoMs.push_back(MillisecondsOf([&] { code = RunKtpico(command, ktpicoOut, inputs, false); }));
+        ktpicoMs.push_back(
+            MillisecondsOf([&] { code = RunKtpico(command, ktpicoOut, inputs, false, oneJob); }));
         if (code != 0) state.SkipWithError("ktpico failed");
         ratios.push_back(ktpicoMs.back() / floorMs.back());
         state.SetIterationTime(ktpicoMs.back() / 1000);
@@ -169,6 +171,13 @@ void BM_PairedToIco(benchmark::State& state) {
 }
 void BM_PairedToKtp(benchmark::State& state) {
     Paired(state, "to-ktp", false, ImageFileBytes, false);
+}
+// One job, as the floor does its work: the cost of the reader itself, without the help of more cores.
+void BM_PairedToIcoOneJob(benchmark::State& state) {
+    Paired(state, "to-ico", true, IconFileBytes, false, true);
+}
+void BM_PairedToKtpOneJob(benchmark::State& state) {
+    Paired(state, "to-ktp", false, ImageFileBytes, false, true);
 }
 void BM_PairedReplaceToIco(benchmark::State& state) {
     Paired(state, "to-ico", true, IconFileBytes, true);
@@ -256,6 +265,8 @@ BENCHMARK(BM_UnpackImageBuffer);
 #define PAIRED_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)
 PAIRED_BENCHMARK(BM_PairedToIco);
 PAIRED_BENCHMARK(BM_PairedToKtp);
+PAIRED_BENCHMARK(BM_PairedToIcoOneJob);
+PAIRED_BENCHMARK(BM_PairedToKtpOneJob);
 PAIRED_BENCHMARK(BM_PairedReplaceToIco);
 PAIRED_BENCHMARK(BM_PairedReplaceToKtp);
 BATCH_BENCHMARK(BM_RenameFloorToIco);

@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "colours.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,19 +32,42 @@ constexpr std::array<std::uint8_t, IconHeaderBytes> MakeIconHeader() {
     word(36, 4);
     dword(42, IconPixelBytes + IconMaskBytes);
     // Palette as blue, green, red, reserved; entry i is screen colour i.
-    constexpr std::uint8_t rgb[16][3] = {
-        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-        {0x55, 0x55, 0x55}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
-        {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
-    };
     for (std::size_t i = 0; i < 16; ++i) {
-        h[62 + 4 * i] = rgb[i][2];
-        h[63 + 4 * i] = rgb[i][1];
-        h[64 + 4 * i] = rgb[i][0];
+        h[62 + 4 * i] = IconPaletteColours[i].b;
+        h[63 + 4 * i] = IconPaletteColours[i].g;
+        h[64 + 4 * i] = IconPaletteColours[i].r;
     }
     return h;
 }
+
+std::uint32_t Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t size) {
+    std::uint32_t v = 0;
+    for (std::size_t i = size; i-- > 0;) v = (v << 8) | b[at + i];
+    return v;
+}
+
+struct LayoutField {
+    std::size_t offset;
+    std::size_t size;
+    std::uint32_t expected;
+    const char* name;
+};
+
+constexpr LayoutField LayoutFields[] = {
+    {0, 2, 0, "reserved word"},
+    {2, 2, 1, "type"},
+    {4, 2, 1, "number of images"},
+    {6, 1, 32, "image width"},
+    {7, 1, 32, "image height"},
+    {14, 4, 744, "bytes in the image"},
+    {18, 4, 22, "offset of the image"},
+    {22, 4, 40, "info header size"},
+    {26, 4, 32, "bitmap width"},
+    {30, 4, 64, "bitmap height"},
+    {34, 2, 1, "planes"},
+    {36, 2, 4, "bits per pixel"},
+    {38, 4, 0, "compression"},
+};
 
 } // namespace
 
@@ -72,4 +97,24 @@ DecodedIcon DecodeIcon(std::span<const std::uint8_t> bytes) {
         icon.grid[y][x + 1] = static_cast<std::uint8_t>(v & 15);
     }
     return icon;
+}
+
+std::optional<IconLayoutFault> CheckIconLayout(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != IconFileBytes)
+        return IconLayoutFault{"file length", 0, static_cast<std::uint32_t>(bytes.size()), IconFileBytes};
+    for (const LayoutField& f : LayoutFields) {
+        const std::uint32_t v = Little(bytes, f.offset, f.size);
+        if (v != f.expected) return IconLayoutFault{f.name, f.offset, v, f.expected};
+    }
+    return std::nullopt;
+}
+
+bool IsOwnIcon(std::span<const std::uint8_t> bytes) {
+    if (CheckIconLayout(bytes)) return false;
+    const std::uint32_t coloursUsed = Little(bytes, 54, 4);
+    if (coloursUsed != 0 && coloursUsed != 16) return false;
+    const auto palette = bytes.subspan(62, 64);
+    const auto mask = bytes.subspan(IconHeaderBytes + IconPixelBytes);
+    return std::equal(palette.begin(), palette.end(), IconHeader.begin() + 62) &&
+           std::all_of(mask.begin(), mask.end(), [](std::uint8_t b) { return b == 0; });
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 inline constexpr std::size_t IconFileBytes = 766;
@@ -27,10 +28,27 @@ constexpr IconSection IconSectionOf(int position) {
 std::array<std::uint8_t, IconFileBytes> EncodeIcon(const PixelGrid& grid);
 
 struct DecodedIcon {
-    std::array<std::uint8_t, IconFileBytes> values{};  // values[i] is file position i + 1
+    std::array<std::uint8_t, IconFileBytes> values{}; // values[i] is file position i + 1
     PixelGrid grid{};
     IconSection SectionOf(std::size_t index) const { return IconSectionOf(static_cast<int>(index) + 1); }
 };
 
 // Never fails: missing bytes count as 26, bytes past 766 are ignored, the header is not interpreted.
 DecodedIcon DecodeIcon(std::span<const std::uint8_t> bytes);
+
+// A field where bytes depart from our layout: value is what the file holds.
+struct IconLayoutFault {
+    const char* field; // "file length" when the length is not 766
+    std::size_t offset;
+    std::uint32_t value;
+    std::uint32_t expected;
+};
+
+// The first departure from our layout among the length and the fields that decide where the pixels
+// are and how they decode; nullopt for a file of our layout. Colour count, the entry's planes and bit
+// count, resolutions, palette and mask are not among them.
+std::optional<IconLayoutFault> CheckIconLayout(std::span<const std::uint8_t> bytes);
+
+// Of our layout with our 16-colour palette and an all-opaque mask: the pixel bytes are the colour
+// indices.
+bool IsOwnIcon(std::span<const std::uint8_t> bytes);

@@ -141,6 +141,8 @@ int DosCreate(std::string_view path, DosFile& file) {
             return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
         replacing = true;
     }
+    // What writers killed here before left behind goes now, before this write adds its own.
+    RemoveLeftoverTemporaries(hostDir);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = TemporaryNameFor(hostDir, found ? *found : name, Table().tempSerial++);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -24,13 +24,13 @@
 
 namespace {
 
-enum class EventKind : std::uint8_t { Move, Buttons, Key, ExtendedKey, CtrlC, CtrlBreak, Shot, Screen };
+enum class EventKind : std::uint8_t { Move, Buttons, Key, ExtendedKey, CtrlC, CtrlBreak, Type, Shot, Screen };
 
 struct ScriptEvent {
     std::int64_t atUs = 0; // script time
     EventKind kind = EventKind::Key;
     int a = 0, b = 0; // x and y, the button word, or the key code
-    std::string file;
+    std::string file; // the shot's file, or the character codes of a type line (one event for them all)
     int line = 0;
 };
 
@@ -51,7 +51,8 @@ ReplayState& Replay() {
     return state;
 }
 
-constexpr std::int64_t MaxMs = 1'000'000'000; // about eleven days: any longer is a typing error
+constexpr std::int64_t MaxMs = ReplayLongestWaitMs;
+constexpr std::int64_t MaxScriptMs = ReplayLongestScriptMs;
 constexpr long long MaxCoordinate = 1'000'000;
 
 bool IsBlank(char c) {
@@ -126,12 +127,22 @@ bool ExpectArguments(ParseState& s, const std::vector<std::string_view>& words, 
 }
 
 bool ParseType(ParseState& s, std::string_view text) {
+    std::string codes;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto code = Cp437FromUnicode(NextUtf8(text, pos));
         if (!code) return s.Fail("type: a character that code page 437 does not have");
-        s.Add(EventKind::Key, *code);
+        codes.push_back(static_cast<char>(*code));
     }
+    if (!codes.empty()) s.Add(EventKind::Type, 0, 0, std::move(codes));
+    return true;
+}
+
+// Moves the script time on by ms, refusing a script whose times add up past MaxScriptMs.
+bool AddTime(ParseState& s, long long ms) {
+    if (ms > MaxScriptMs - s.timeUs / 1000)
+        return s.Fail("the script's times add up to more than " + std::to_string(MaxScriptMs) + " ms");
+    s.timeUs += ms * 1000;
     return true;
 }
 
@@ -162,8 +173,7 @@ bool ParseCommand(ParseState& s, std::string_view line) {
     int bit = 0;
     if (command == "wait") {
         if (!ExpectArguments(s, words, 1, 1, "a number of milliseconds")) return false;
-        if (!ParseNumber(s, words[1], 0, MaxMs, n)) return false;
-        s.timeUs += n * 1000;
+        if (!ParseNumber(s, words[1], 0, MaxMs, n) || !AddTime(s, n)) return false;
     } else if (command == "move") {
         if (!ExpectArguments(s, words, 2, 2, "X and Y")) return false;
         if (!ParseNumber(s, words[1], -MaxCoordinate, MaxCoordinate, n)) return false;
@@ -181,7 +191,7 @@ bool ParseCommand(ParseState& s, std::string_view line) {
         if (words.size() == 3 && !ParseNumber(s, words[2], 0, MaxMs, n)) return false;
         s.buttons |= bit;
         s.Add(EventKind::Buttons, s.buttons);
-        s.timeUs += n * 1000;
+        if (!AddTime(s, n)) return false;
         s.buttons &= ~bit;
         s.Add(EventKind::Buttons, s.buttons);
     } else if (command == "key") {
@@ -250,6 +260,9 @@ void Apply(const ScriptEvent& event) {
         break;
     case EventKind::CtrlBreak:
         KeyboardPushCtrlBreak();
+        break;
+    case EventKind::Type:
+        for (const char code : event.file) KeyboardPush(static_cast<std::uint8_t>(code));
         break;
     case EventKind::Shot:
     case EventKind::Screen:

@@ -10,6 +10,11 @@
 // The replay tool's options are the machine's: which mouse driver, whether there is a VGA.
 using ReplayOptions = MachineOptions;
 
+// One wait or click: about eleven days, any longer is a typing error. The whole script: about thirty
+// years, far inside the clock's range, so that no sum of waits can wrap.
+inline constexpr std::int64_t ReplayLongestWaitMs = 1'000'000'000;
+inline constexpr std::int64_t ReplayLongestScriptMs = 1'000'000'000'000;
+
 // Parses a script; on a bad line returns "line N: what is wrong" and loads nothing.
 std::optional<std::string> ReplayLoadScript(std::string_view script);
 // Powers the machine on as the options say (the virtual clock at 0).

@@ -1,9 +1,16 @@
 #pragma once
 // The one naming scheme of whole-or-nothing writes: a file is written under a hidden name beside its
 // target, ".NAME.PID-SERIAL.tmp", and renamed over the target once complete. Hidden, so that no
-// directory scan of the programs ever lists it; the process id and a serial keep writers apart.
+// directory scan of the programs ever lists it; the process id and a serial keep writers apart. A
+// writer that was killed leaves its temporary behind; the next writer in that directory removes it once
+// its process is gone.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -12,4 +19,37 @@ inline std::string TemporaryNameFor(std::string_view directory, std::string_view
     if (path.empty() || path.back() != '/') path += '/';
     return path + "." + std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(serial) +
            ".tmp";
+}
+
+// The process id of a temporary's name, or 0 when the name is not one of a writer's temporaries.
+inline pid_t TemporaryWriterOf(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(".tmp")) return 0;
+    name.remove_suffix(4);
+    const std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) return 0;
+    const std::string_view ids = name.substr(dot + 1);
+    const std::size_t dash = ids.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == ids.size()) return 0;
+    for (const char c : ids)
+        if ((c < '0' || c > '9') && c != '-') return 0;
+    if (ids.find('-', dash + 1) != std::string_view::npos) return 0;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(ids.data(), ids.data() + dash, pid);
+    return ec == std::errc{} && end == ids.data() + dash ? pid : 0;
+}
+
+// Removes the temporaries in directory whose writers no longer run. A live writer's temporary, and
+// anything that is not a writer's plain file, stays.
+inline void RemoveLeftoverTemporaries(const std::string& directory) {
+    DIR* stream = opendir(directory.c_str());
+    if (stream == nullptr) return;
+    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    while (const dirent* entry = readdir(stream)) {
+        const pid_t writer = TemporaryWriterOf(entry->d_name);
+        if (writer <= 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = prefix + entry->d_name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    }
+    closedir(stream);
 }

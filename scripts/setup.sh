@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
-          evilwm x11-utils python3-xlib xdg-user-dirs emscripten chromium)
+          evilwm x11-utils python3-xlib xdg-user-dirs emscripten chromium clang libclang-rt-14-dev)
 # Node and npm for the browser tests, unless a Node of another origin is already there.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()

@@ -214,6 +214,22 @@ TEST(TegelzetGallery, FilesThatAreNotFittingPictures) {
     }
 }
 
+// The edge the fuzzing of the gallery's read drew: a file of 65535 bytes, the largest picture buffer, is
+// drawn from its first bytes; one byte more and it is no picture at all, only its frame.
+TEST(TegelzetGallery, TheLargestPictureBufferIsDrawnAndOneByteMoreIsNot) {
+    for (const std::size_t length : {std::size_t{65535}, std::size_t{65536}}) {
+        TempDir dir;
+        std::vector<std::uint8_t> bytes = PackImageFile(Diagonals());
+        bytes.resize(length, 0xFF);
+        testing_support::WriteBytes(dir / "EDGE.KTP", bytes);
+        auto result = RunTegelzet(ViewThen + "wait 3000\nshot s.png\n", dir.path);
+        ASSERT_EQ(result.exitCode, 0) << length << result.err;
+        const Shot s = LoadShot(dir / "s.png");
+        EXPECT_TRUE(FrameAt(s, 0)) << length;
+        EXPECT_TRUE(GridAt(s, 4, 4) == (length <= 65535 ? Diagonals() : PixelGrid{})) << length;
+    }
+}
+
 // Good and bad files side by side: every one gets its tile, in the order the directory gives them.
 TEST(TegelzetGallery, BadFilesKeepTheirPlaceAmongGoodOnes) {
     TempDir dir;

@@ -1,3 +1,4 @@
+#include "formats/png_codec.h"
 #include "ktpico_run.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +110,9 @@ TEST(KtpicoConvert, EachBadImageFileGetsOneLineAndTheRestAreConverted) {
     const auto r = Ktpico(args, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     const auto lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), std::size(bad)) << r.err;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(lines.size(), std::size(bad) + 1) << r.err;
+    EXPECT_EQ(lines.back(), "10 files: 2 converted, 8 refused");
+    for (std::size_t i = 0; i < std::size(bad); ++i) {
         EXPECT_NE(lines[i].find(bad[i].name + ": "), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(bad[i].reason), std::string::npos) << lines[i];
     }
@@ -124,7 +126,36 @@ void PutField(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, un
     for (std::size_t i = 0; i < size; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-TEST(KtpicoConvert, IconFilesOfAnotherLayoutAreRefusedWithWhatIsWrong) {
+// An icon whose one entry is the PNG given, as the directory of a real file would list it.
+std::vector<std::uint8_t> PngIcon(const std::vector<std::uint8_t>& png) {
+    const auto size = static_cast<std::uint32_t>(png.size());
+    std::vector<std::uint8_t> b = {0,
+                                   0,
+                                   1,
+                                   0,
+                                   1,
+                                   0,
+                                   32,
+                                   32,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0, // one 32 x 32 icon entry
+                                   static_cast<std::uint8_t>(size),
+                                   static_cast<std::uint8_t>(size >> 8),
+                                   static_cast<std::uint8_t>(size >> 16),
+                                   static_cast<std::uint8_t>(size >> 24),
+                                   22,
+                                   0,
+                                   0,
+                                   0};
+    for (const std::uint8_t v : png) b.push_back(v); // GCC 12 at -O2 misjudges the bounds of an insert
+    return b;
+}
+
+TEST(KtpicoConvert, DamagedIconsAreRefusedWithWhatIsWrong) {
     TempDir dir;
     const auto good = IconBytes(RandomGrid(5));
     struct Case {
@@ -132,47 +163,54 @@ TEST(KtpicoConvert, IconFilesOfAnotherLayoutAreRefusedWithWhatIsWrong) {
         std::vector<std::uint8_t> bytes;
         std::string reason;
     };
-    std::vector<Case> cases;
     auto changed = [&good](std::size_t at, std::size_t size, unsigned value) {
         auto b = good;
         PutField(b, at, size, value);
         return b;
     };
-    cases.push_back({"short.ico", {good.begin(), good.begin() + 765}, "the file has 765 bytes"});
-    auto longer = good;
-    longer.push_back(0);
-    cases.push_back({"long.ico", longer, "the file has 767 bytes"});
-    cases.push_back({"empty.ico", {}, "the file has 0 bytes"});
-    cases.push_back({"cursor.ico", changed(2, 2, 2), "type (offset 2) is 2, expected 1"});
-    cases.push_back({"two.ico", changed(4, 2, 2), "number of images (offset 4) is 2, expected 1"});
-    cases.push_back({"w16.ico", changed(6, 1, 16), "image width (offset 6) is 16, expected 32"});
-    cases.push_back({"at40.ico", changed(18, 4, 40), "offset of the image (offset 18) is 40, expected 22"});
-    cases.push_back({"png.ico", changed(22, 4, 0x474E5089), "info header size (offset 22)"});
-    cases.push_back({"h32.ico", changed(30, 4, 32), "bitmap height (offset 30) is 32, expected 64"});
-    cases.push_back({"bpp8.ico", changed(36, 2, 8), "bits per pixel (offset 36) is 8, expected 4"});
-    cases.push_back({"rle.ico", changed(38, 4, 2), "compression (offset 38) is 2, expected 0"});
-    cases.push_back({"image.ico", PackImageFile(RandomGrid(5)), "the file has 518 bytes"});
+    std::vector<Case> cases = {
+        {"empty.ico", {}, "the file has 0 bytes: too few for an icon directory"},
+        {"type3.ico", changed(2, 2, 3), "not an icon or cursor: reserved word 0 and type 3"},
+        {"none.ico", changed(4, 2, 0), "number of images (offset 4) is 0"},
+        {"many.ico", changed(4, 2, 100),
+         "number of images (offset 4) is 100, whose directory takes 1,606 bytes, but the file ends at 766"},
+        {"big.ico", changed(14, 4, 4096), "entry 1 says 4,096 bytes at offset 22, but the file ends at 766"},
+        {"far.ico", changed(18, 4, 2000), "entry 1 says 744 bytes at offset 2,000, but the file ends at 766"},
+        {"inside.ico", changed(18, 4, 4),
+         "entry 1 says 744 bytes at offset 4, inside the directory, which ends at 22"},
+        {"header.ico", changed(22, 4, 12), "entry 1: info header size is 12"},
+        {"wide.ico", changed(26, 4, 0), "entry 1: bitmap width is 0"},
+        {"odd.ico", changed(30, 4, 33), "entry 1: bitmap height is 33"},
+        {"bpp2.ico", changed(36, 2, 2), "entry 1: bits per pixel is 2, expected 1, 4, 8, 24 or 32"},
+        {"bpp8.ico", changed(36, 2, 8),
+         "entry 1: holds 744 bytes, but a 32 x 32 8-bit bitmap with 256 palette colours and its mask takes "
+         "2,216"},
+        {"rle.ico", changed(38, 4, 2), "entry 1: compression is 2, expected 0 (none)"},
+        {"palette.ico", changed(54, 4, 17),
+         "entry 1: colours used is 17, more than 4-bit pixels can name (16)"},
+    };
+    auto png = EncodeIndexedPng(std::vector<std::uint8_t>(32 * 32, 3), 32, 32, ScreenColours);
+    png.resize(png.size() - 20);
+    cases.push_back({"cut.ico", PngIcon(png), "entry 1: the PNG data is cut short"});
     std::vector<std::string> args{"to-ktp"};
     for (const auto& c : cases) {
         WriteBytes(dir / c.name, c.bytes);
         args.push_back(c.name);
     }
     // Fields that do not move or reshape the pixels are not checked: colour count, planes and bit
-    // count of the entry, the palette.
+    // count of the entry.
     auto tolerant = changed(8, 1, 0);
     PutField(tolerant, 10, 2, 1);
     PutField(tolerant, 12, 2, 4);
-    PutField(tolerant, 66, 4, 0x00123456);
     WriteBytes(dir / "tolerant.ico", tolerant);
     args.push_back("tolerant.ico");
     const auto r = Ktpico(args, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     const auto lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), cases.size()) << r.err;
+    ASSERT_EQ(lines.size(), cases.size() + 1) << r.err;
+    EXPECT_EQ(lines.back(), "16 files: 1 converted, 15 refused");
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_NE(lines[i].find(cases[i].name + ": not the 766-byte icon layout"), std::string::npos)
-            << lines[i];
-        EXPECT_NE(lines[i].find(cases[i].reason), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(cases[i].name + ": " + cases[i].reason), std::string::npos) << lines[i];
         const std::string stem = cases[i].name.substr(0, cases[i].name.size() - 4);
         EXPECT_FALSE(std::filesystem::exists(dir / (stem + ".ktp"))) << stem;
     }
@@ -229,7 +267,8 @@ TEST_P(KtpicoWrite, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
     const auto r = Run({"to-ico", "a.ktp", "b.ktp"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     const auto lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[1], "2 files: 1 converted, 1 refused");
     EXPECT_NE(lines[0].find("a.ico: "), std::string::npos) << lines[0];
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a.ico"));
     EXPECT_EQ(ReadBytes(dir / "a.ico" / "keep"), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -249,7 +288,7 @@ TEST_P(KtpicoWrite, AFullDiskKeepsTheEarlierFileAndLeavesNothingPartial) {
     WriteBytes(dir / "b.ktp", PackImageFile(RandomGrid(2)));
     const auto r = Run({"to-ico", "-o", "disk", "a.ktp", "b.ktp"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 3u) << r.err; // two failures and the summary
     EXPECT_NE(r.err.find("a.ico: "), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(disk.path / "a.ico"), earlier);
     EXPECT_EQ(Entries(disk.path), (std::vector<std::string>{"a.ico", "fill"}));
@@ -287,7 +326,8 @@ TEST_P(KtpicoWrite, ManyFilesInOneRunAreAllConverted) {
     args.insert(args.begin() + 300, "gone.ktp");
     const auto r = Run(args, dir.path);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"ktpico: gone.ktp: not found",
+                                                      "1101 files: 1100 converted, 1 refused"}));
     for (unsigned i = 0; i < 1100; i += 37)
         EXPECT_EQ(ReadBytes(dir / ("f" + std::to_string(i) + ".ico")), IconBytes(RandomGrid(i))) << i;
     EXPECT_EQ(Entries(dir.path).size(), 2200u);

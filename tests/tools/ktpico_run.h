@@ -47,6 +47,11 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The image file to-ktp writes beside an icon named name.
+inline std::string OutputPathFor(const std::string& name) {
+    return name.substr(0, name.find_last_of('.')) + ".ktp";
+}
+
 // Names of the directory's entries, hidden ones included, sorted.
 inline std::vector<std::string> Entries(const std::filesystem::path& dir) {
     std::vector<std::string> names;

@@ -40,7 +40,9 @@ TEST(KtpicoText, ShowRefusesWhatItCannotRead) {
     const auto r = Ktpico({"show", "short.ico"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("short.ico: not the 766-byte icon layout"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("short.ico: not an icon, cursor or PNG; as an image file, not 32 x 32"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(Ktpico({"show", "none.ktp"}, dir.path).exitCode, 1);
 }
 
@@ -111,7 +113,8 @@ TEST(KtpicoText, HelpAndVersion) {
         const auto r = Ktpico({flag}, dir.path);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find("Usage: ktpico"), std::string::npos);
-        for (const char* command : {"to-ico", "to-ktp", "show", "from-text"})
+        for (const char* command :
+             {"to-ico", "to-ktp", "to-png", "from-png", "thumbnail", "show", "from-text", "info"})
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(Ktpico({"to-ico", "--help"}, dir.path).exitCode, 0);
@@ -134,7 +137,6 @@ TEST(KtpicoText, UsageErrorsExitWith2AndWriteNothing) {
         {"to-ico", "-o", ".", "-o", ".", "a.ktp"},
         {"show"},
         {"show", "a.ktp", "a.ktp"},
-        {"show", "g.txt"},
         {"show", "-o", ".", "a.ktp"},
         {"show", "--sync", "a.ktp"},
         {"from-text", "g.txt"},

@@ -2,15 +2,25 @@
 #include "formats/image_buffer.h"
 #include "ktpico.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace {
 
-// Files converted between two flushes with --sync: outputs wait under temporary names for one flush
-// of the batch and then their renames; this bounds the temporaries on disk at any moment.
+// Files converted between two reports: outputs of a --sync batch wait under temporary names for one
+// flush of the batch and then their renames; this bounds the temporaries on disk at any moment.
 constexpr std::size_t BatchSize = 1024;
 constexpr std::size_t GridTextLimit = 1 << 20;
+constexpr auto ProgressAfter = std::chrono::seconds(1);
 
 bool AllUpper(std::string_view text) {
     bool letter = false;
@@ -21,33 +31,112 @@ bool AllUpper(std::string_view text) {
     return letter;
 }
 
-std::vector<std::uint8_t> OutputBytes(const PixelGrid& grid, Direction direction) {
-    if (direction == Direction::ToImage) return PackImageFile(grid);
+std::vector<std::uint8_t> OutputBytes(const PixelGrid& grid, Target target) {
+    if (target == Target::Image) return PackImageFile(grid);
     const auto icon = EncodeIcon(grid);
     return {icon.begin(), icon.end()};
 }
 
+} // namespace
+
+std::string WrongCommand(PictureKind kind) {
+    // In the order of PictureKind.
+    static constexpr const char* Takes[] = {"to-ico converts image files", "to-ktp converts icons",
+                                            "to-ktp converts cursors", "from-png converts PNGs"};
+    return "this is " + KindName(kind) + "; " + Takes[static_cast<int>(kind)];
+}
+
+namespace {
+
 struct Conversion {
     std::string input;
+    std::string output;
+    std::string refusal; // set before the run: the line for input
     std::string message; // the failure line, empty when it went well
-    std::size_t pending = 0;
+    std::string what;    // the file the message is about
+    PendingWrite pending;
     bool writing = false;
 };
 
-void FlushBatch(std::vector<Conversion>& batch, std::vector<PendingWrite>& writes, int& failed) {
-    CommitWrites(writes, true);
-    for (const auto& c : batch) {
-        const PendingWrite* w = c.writing ? &writes[c.pending] : nullptr;
-        if (w && !w->error.empty())
-            ReportFailure(w->target, w->error);
-        else if (!c.message.empty())
-            ReportFailure(c.input, c.message);
-        else
-            continue;
-        ++failed;
+void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, bool batched) {
+    c.what = c.input;
+    if (!c.refusal.empty()) {
+        c.message = c.refusal;
+        return;
     }
-    batch.clear();
-    writes.clear();
+    const std::size_t limit = target == Target::Icon ? ImageFileBytes : PictureReadLimit;
+    const FileHead head = ReadFileHead(c.input, limit);
+    if (!head.error.empty()) {
+        c.message = head.error;
+        return;
+    }
+    Converted converted = ConvertBytes(head, target, options);
+    if (!converted.error.empty()) {
+        c.message = converted.error;
+        return;
+    }
+    if (c.input == "-") {
+        if (!WriteStandardOutput(converted.bytes)) c.message = "cannot write to standard output";
+        return;
+    }
+    if (!batched) {
+        const WriteResult w = WriteWhole(c.output, converted.bytes, head.identity, options.durable);
+        if (w.isKept) {
+            c.message = "the output " + c.output + " would replace this file";
+        } else if (!w.error.empty()) {
+            c.what = c.output;
+            c.message = w.error;
+        }
+    } else if (IsFile(c.output, head.identity)) {
+        c.message = "the output " + c.output + " would replace this file";
+    } else {
+        c.pending = BeginWrite(c.output, converted.bytes, false);
+        c.writing = true;
+    }
+}
+
+// Runs every conversion of the batch, jobs at a time, with a progress line on a terminal.
+// Whether a progress line stands on the terminal, to be cleared before the next report.
+bool progressShown = false;
+
+void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOptions& options, bool batched,
+              unsigned jobs, std::size_t doneBefore, std::size_t total) {
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> done = 0;
+    std::mutex m;
+    std::condition_variable finished;
+    auto work = [&] {
+        for (std::size_t i; InterruptSignal() == 0 && (i = next++) < batch.size();) {
+            ConvertOne(batch[i], target, options, batched);
+            if (++done == batch.size()) {
+                std::lock_guard lock(m);
+                finished.notify_one();
+            }
+        }
+        std::lock_guard lock(m);
+        finished.notify_one();
+    };
+    // Even one job works beside this thread, which shows the progress.
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(jobs, batch.size()));
+    if (batch.size() == 1) {
+        work();
+        return;
+    }
+    static const auto start = std::chrono::steady_clock::now();
+    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    {
+        std::unique_lock lock(m);
+        while (done < batch.size() && InterruptSignal() == 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(200));
+            if (terminal && std::chrono::steady_clock::now() - start > ProgressAfter) {
+                std::fprintf(stderr, "\rktpico: %zu of %zu files", doneBefore + done, total);
+                progressShown = true;
+            }
+        }
+    }
+    for (auto& w : workers) w.join();
 }
 
 } // namespace
@@ -56,7 +145,27 @@ void ReportFailure(const std::string& what, const std::string& reason) {
     std::fprintf(stderr, "ktpico: %s: %s\n", what.c_str(), reason.c_str());
 }
 
-std::string OutputPathFor(const std::string& input, const std::string& outDir, Direction direction) {
+bool WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+    static std::mutex m;
+    std::lock_guard lock(m);
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+}
+
+bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, FileIdentity keep,
+                 bool durable, const std::string& keptReason) {
+    if (path == "-") {
+        if (WriteStandardOutput(bytes)) return true;
+        ReportFailure("standard output", "cannot write");
+        return false;
+    }
+    const WriteResult w = WriteWhole(path, bytes, keep, durable);
+    const std::string error = w.isKept ? keptReason : w.error;
+    if (error.empty()) return true;
+    ReportFailure(path, error);
+    return false;
+}
+
+std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target) {
     const auto slash = input.find_last_of('/');
     const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
     const auto dot = name.find_last_of('.');
@@ -64,77 +173,104 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, D
     const std::string stem = hasExtension ? name.substr(0, dot) : name;
     const bool upper =
         AllUpper(hasExtension ? std::string_view(name).substr(dot + 1) : std::string_view(stem));
-    std::string ext = direction == Direction::ToIcon ? ".ico" : ".ktp";
+    std::string ext = target == Target::Icon ? ".ico" : target == Target::Image ? ".ktp" : ".png";
     if (upper)
         for (char& c : ext) c = static_cast<char>(c == '.' ? c : c - 'a' + 'A');
     if (!outDir.empty()) return (outDir.back() == '/' ? outDir : outDir + "/") + stem + ext;
     return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
 }
 
-int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction,
-                 bool durable) {
+Converted ConvertBytes(const FileHead& input, Target target, const ConvertOptions& options) {
+    const PictureKind kind = KindOfBytes(input.bytes);
+    LoadedPicture picture;
+    if (target == Target::Icon) {
+        picture = GridOfImageFile(input);
+        // A picture of another kind is not an image file that is broken.
+        if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
+    } else if (target == Target::Image) {
+        if (kind == PictureKind::Png) return {{}, WrongCommand(kind)};
+        if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
+            return {{}, WrongCommand(kind)};
+        picture = GridOfIconFile(input, options.read);
+    } else {
+        picture = GridOfAnyFile(input, options.read);
+    }
+    if (!picture.error.empty()) return {{}, picture.error};
+    if (target != Target::Png) return {OutputBytes(picture.grid, target), {}};
+    const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
+    return {GridPng(picture.grid, options.scale, isIcon ? IconPaletteColours : ScreenColours), {}};
+}
+
+int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {
     // Many files with --sync go in batches, so that one flush serves a whole batch.
-    const bool batched = durable && inputs.size() > 1;
-    const std::size_t limit = direction == Direction::ToIcon ? ImageFileBytes : IconFileBytes;
-    std::vector<Conversion> batch;
-    std::vector<PendingWrite> writes;
-    int failed = 0;
-    for (const std::string& input : inputs) {
-        Conversion c{input, {}, 0, false};
-        const FileHead head = ReadFileHead(input, limit);
-        LoadedPicture picture;
-        if (head.error.empty())
-            picture = direction == Direction::ToIcon ? GridOfImageFile(head) : GridOfIconFile(head);
-        c.message = head.error.empty() ? picture.error : head.error;
-        if (c.message.empty()) {
-            const std::string output = OutputPathFor(input, outDir, direction);
-            bool isInput = false;
-            if (!batched) {
-                const WriteResult w =
-                    WriteWhole(output, OutputBytes(picture.grid, direction), head.identity, durable);
-                isInput = w.isKept;
-                if (!w.error.empty()) {
-                    ReportFailure(output, w.error);
-                    ++failed;
-                }
-            } else if (IsFile(output, head.identity)) {
-                isInput = true;
-            } else {
-                c.pending = writes.size();
-                c.writing = true;
-                writes.push_back(BeginWrite(output, OutputBytes(picture.grid, direction), false));
-            }
-            if (isInput) c.message = "the output " + output + " would replace this file";
-        }
-        if (!batched && !c.message.empty()) {
-            ReportFailure(input, c.message);
-            ++failed;
-        }
-        if (batched) batch.push_back(std::move(c));
+    const bool batched = options.durable && inputs.size() > 1;
+    const unsigned jobs =
+        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    // Two inputs that would give one output: the first keeps it, the later ones are refused.
+    std::map<std::string, std::size_t> firstFor;
+    std::vector<Conversion> all(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        Conversion& c = all[i];
+        c.input = inputs[i];
+        if (c.input == "-") continue;
+        c.output = OutputPathFor(c.input, options.outDir, target);
+        const std::string key = std::filesystem::path(c.output).lexically_normal().string();
+        const auto [at, isNew] = firstFor.emplace(key, i);
+        if (!isNew)
+            c.refusal =
+                "its output " + c.output + " is also the output of " + inputs[at->second] + ": not replaced";
+    }
+    std::size_t failed = 0;
+    for (std::size_t from = 0; from < all.size(); from += BatchSize) {
+        std::vector<Conversion> batch(
+            std::make_move_iterator(all.begin() + static_cast<long>(from)),
+            std::make_move_iterator(all.begin() + static_cast<long>(std::min(from + BatchSize, all.size()))));
+        RunBatch(batch, target, options, batched, jobs, from, all.size());
         if (InterruptSignal() != 0) {
-            AbandonWrites(writes);
+            for (auto& c : batch)
+                if (c.writing) AbandonWrites(std::span(&c.pending, 1));
             DieOfInterrupt();
         }
-        if (batch.size() == BatchSize) FlushBatch(batch, writes, failed);
+        if (batched) {
+            std::vector<PendingWrite> writes;
+            for (auto& c : batch)
+                if (c.writing) writes.push_back(std::move(c.pending));
+            CommitWrites(writes, true);
+            std::size_t w = 0;
+            for (auto& c : batch)
+                if (c.writing && !writes[w++].error.empty()) {
+                    c.what = writes[w - 1].target;
+                    c.message = writes[w - 1].error;
+                }
+        }
+        if (progressShown) std::fputs("\r\033[K", stderr);
+        progressShown = false;
+        for (const auto& c : batch) {
+            if (c.message.empty()) continue;
+            ReportFailure(c.what, c.message);
+            ++failed;
+        }
     }
-    if (!batch.empty()) FlushBatch(batch, writes, failed);
+    if (inputs.size() > 1 && (failed > 0 || isatty(STDERR_FILENO) == 1))
+        std::fprintf(stderr, "%zu files: %zu converted, %zu refused\n", inputs.size(), inputs.size() - failed,
+                     failed);
     return failed == 0 ? 0 : 1;
 }
 
-int ShowFile(const std::string& path) {
-    const PictureKind kind = KindOfName(path);
-    const FileHead head = ReadFileHead(path, kind == PictureKind::Icon ? IconFileBytes : ImageFileBytes);
+int ShowFile(const std::string& path, const ReadOptions& options) {
+    const FileHead head = ReadFileHead(path, PictureReadLimit);
     LoadedPicture picture;
-    if (head.error.empty())
-        picture = kind == PictureKind::Icon ? GridOfIconFile(head) : GridOfImageFile(head);
+    if (head.error.empty()) picture = GridOfAnyFile(head, options);
     const std::string& error = head.error.empty() ? picture.error : head.error;
     if (!error.empty()) {
         ReportFailure(path, error);
         return 1;
     }
     const std::string text = FormatGridText(picture.grid);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (WriteStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+        return 0;
+    ReportFailure("standard output", "cannot write");
+    return 1;
 }
 
 int WriteFromText(const std::string& gridPath, const std::string& outPath, bool durable) {
@@ -153,13 +289,9 @@ int WriteFromText(const std::string& gridPath, const std::string& outPath, bool 
         ReportFailure(gridPath + ":" + std::to_string(parsed.errorLine), parsed.error);
         return 1;
     }
-    const Direction direction =
-        KindOfName(outPath) == PictureKind::Icon ? Direction::ToIcon : Direction::ToImage;
-    const WriteResult w = WriteWhole(outPath, OutputBytes(parsed.grid, direction), head.identity, durable);
-    const std::string error = w.isKept ? "is the grid text itself: not replaced" : w.error;
-    if (!error.empty()) {
-        ReportFailure(outPath, error);
-        return 1;
-    }
-    return 0;
+    const Target target = KindOfName(outPath) == OutputKind::Icon ? Target::Icon : Target::Image;
+    return WriteOutput(outPath, OutputBytes(parsed.grid, target), head.identity, durable,
+                       "is the grid text itself: not replaced")
+               ? 0
+               : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the batch converter: reading picture files with the reason they cannot be used,
 // grid text, and writing files whole or not at all.
+#include "formats/colours.h"
 #include "formats/pixel_grid.h"
 
 #include <sys/types.h>
@@ -25,20 +26,43 @@ struct FileHead {
     std::string error; // empty when the file was read
 };
 
-// Reads up to limit bytes of a regular file; error says why it could not ("not found", ...).
+// Reads up to limit bytes of a regular file, or of standard input for "-"; error says why it could
+// not ("not found", ...).
 FileHead ReadFileHead(const std::string& path, std::size_t limit);
+
+// What a file is, from its bytes: a PNG by its signature, an icon or cursor by its directory, and
+// otherwise an image file, which has no mark of its own.
+enum class PictureKind { Image, Icon, Cursor, Png };
+PictureKind KindOfBytes(std::span<const std::uint8_t> bytes);
+// "an image file", "an icon", "a cursor", "a PNG"
+std::string KindName(PictureKind kind);
+
+struct ReadOptions {
+    bool fit = false;    // scale the largest entry of an icon without a 32 x 32 one
+    bool dither = false; // error diffusion for pictures of more than 16 colours
+};
 
 struct LoadedPicture {
     PixelGrid grid{};
+    PictureKind kind = PictureKind::Image;
     std::string error; // empty when grid holds the picture
 };
 
+// An image file of 32 x 32.
 LoadedPicture GridOfImageFile(const FileHead& file);
-LoadedPicture GridOfIconFile(const FileHead& file);
+// An icon or cursor, any entry layout; our own 766-byte layout by its fast path.
+LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options);
+// A PNG of 32 x 32, or of any size with fit.
+LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options);
+// Whatever the bytes are.
+LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options);
 
-enum class PictureKind { Unknown, Image, Icon };
+enum class OutputKind { Unknown, Image, Icon, Png };
 // By the extension of the name, without regard to case.
-PictureKind KindOfName(const std::string& path);
+OutputKind KindOfName(const std::string& path);
+
+// Largest file read whole: far above any real icon, small enough for memory.
+inline constexpr std::size_t PictureReadLimit = 32u << 20;
 
 // ---- grid text (grid_text.cpp)
 
@@ -99,20 +123,48 @@ int InterruptSignal(); // the signal caught, 0 when none
 // Ends the process by the caught signal, as it would have ended without the mark.
 [[noreturn]] void DieOfInterrupt();
 
-// ---- commands (convert.cpp)
+// ---- commands (convert.cpp, png_commands.cpp, info.cpp)
 
-enum class Direction { ToIcon, ToImage };
+enum class Target { Icon, Image, Png };
+
+struct ConvertOptions {
+    std::string outDir;   // empty: beside each input
+    bool durable = false; // --sync: every output on the disk before it takes its name
+    ReadOptions read;
+    int scale = 1;     // to-png: each pixel as scale x scale
+    unsigned jobs = 0; // files converted at once; 0 for one per core
+};
 
 // The output file for an input: same base name, the new extension in the case style of the old one;
 // in outDir when it is not empty, else beside the input.
-std::string OutputPathFor(const std::string& input, const std::string& outDir, Direction direction);
+std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target);
 
-// Each returns the exit code: 0 when all went well, 1 when any file failed. With durable, every output
-// is on the disk before it takes its name (--sync).
-int ConvertFiles(const std::vector<std::string>& inputs, const std::string& outDir, Direction direction,
-                 bool durable);
-int ShowFile(const std::string& path);
+// Where the user gave a picture to the command for another kind: the command that takes it.
+std::string WrongCommand(PictureKind kind);
+
+// The bytes an input becomes, or the reason it cannot.
+struct Converted {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+Converted ConvertBytes(const FileHead& input, Target target, const ConvertOptions& options);
+
+// An indexed PNG of the grid, each pixel scale x scale, in the given colours.
+std::vector<std::uint8_t> GridPng(const PixelGrid& grid, int scale, const ColourTable& colours);
+
+// Each returns the exit code: 0 when all went well, 1 when any file failed.
+int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options);
+int ShowFile(const std::string& path, const ReadOptions& options);
 int WriteFromText(const std::string& gridPath, const std::string& outPath, bool durable);
+int WriteFromPng(const std::string& pngPath, const std::string& outPath, const ConvertOptions& options);
+int WriteThumbnail(const std::string& input, int size, const std::string& outPath);
+int ShowInfo(const std::vector<std::string>& paths, bool json);
+
+// Writes bytes to standard output; false when that fails, as on a full disk.
+bool WriteStandardOutput(std::span<const std::uint8_t> bytes);
+// Writes bytes as path, or to standard output for "-"; the failure line is reported.
+bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, FileIdentity keep,
+                 bool durable, const std::string& keptReason);
 
 // One line on standard error: "ktpico: WHAT: REASON".
 void ReportFailure(const std::string& what, const std::string& reason);

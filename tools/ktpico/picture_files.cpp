@@ -1,4 +1,6 @@
+#include "formats/colour_map.h"
 #include "formats/icon.h"
+#include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
 #include "ktpico.h"
 
@@ -6,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,35 +24,36 @@ unsigned Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t siz
     return v;
 }
 
-struct IconField {
-    std::size_t offset;
-    std::size_t size;
-    unsigned expected;
-    const char* name;
-};
-
-// The fields that decide where the pixels are and how they are laid out. Colour count, the entry's
-// planes and bit count, resolutions and the palette do not change how the pixels decode.
-constexpr IconField IconLayoutFields[] = {
-    {0, 2, 0, "reserved word"},
-    {2, 2, 1, "type"},
-    {4, 2, 1, "number of images"},
-    {6, 1, 32, "image width"},
-    {7, 1, 32, "image height"},
-    {14, 4, 744, "bytes in the image"},
-    {18, 4, 22, "offset of the image"},
-    {22, 4, 40, "info header size"},
-    {26, 4, 32, "bitmap width"},
-    {30, 4, 64, "bitmap height"},
-    {34, 2, 1, "planes"},
-    {36, 2, 4, "bits per pixel"},
-    {38, 4, 0, "compression"},
-};
+// Reads fd to its end or to limit bytes. expected is the length the file had when opened (0 when
+// unknown): reading stops there, which saves a read per file in a batch.
+std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(std::min(limit, expected > 0 ? expected : std::size_t{4096}));
+    std::size_t got = 0;
+    while (got < limit) {
+        if (got == bytes.size()) {
+            if (got == expected) break;
+            bytes.resize(std::min(limit, bytes.size() * 2));
+        }
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Unreadable(errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return {};
+}
 
 } // namespace
 
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
+    if (path == "-") {
+        head.error = ReadAll(STDIN_FILENO, limit + 1, 0, head.bytes);
+        head.fileSize = head.bytes.size();
+        if (head.bytes.size() > limit) head.bytes.resize(limit);
+        return head;
+    }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         head.error = (errno == ENOENT || errno == ENOTDIR) ? "not found" : Unreadable(errno);
@@ -72,22 +76,10 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     }
     head.fileSize = static_cast<std::uint64_t>(st.st_size);
     head.identity = {st.st_dev, st.st_ino};
-    head.bytes.resize(limit);
-    std::size_t got = 0;
-    while (got < limit) {
-        ssize_t n = read(fd, head.bytes.data() + got, limit - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            head.error = Unreadable(errno);
-            close(fd);
-            return head;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    head.error = ReadAll(fd, limit, static_cast<std::size_t>(std::min<std::uint64_t>(head.fileSize, limit)),
+                         head.bytes);
     close(fd);
-    head.bytes.resize(got);
-    if (head.fileSize < got) head.fileSize = got;
+    if (head.fileSize < head.bytes.size()) head.fileSize = head.bytes.size();
     return head;
 }
 
@@ -116,36 +108,99 @@ LoadedPicture GridOfImageFile(const FileHead& file) {
     return result;
 }
 
-LoadedPicture GridOfIconFile(const FileHead& file) {
+LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
     LoadedPicture result;
-    const auto& b = file.bytes;
-    if (file.fileSize != IconFileBytes || b.size() != IconFileBytes) {
-        result.error =
-            "not the 766-byte icon layout: the file has " + std::to_string(file.fileSize) + " bytes";
+    const std::span<const std::uint8_t> b = file.bytes;
+    // Our own layout, as the programs write it, by its fast path.
+    if (file.fileSize == b.size() && IsOwnIcon(b)) {
+        result.kind = PictureKind::Icon;
+        result.grid = DecodeIcon(b).grid;
         return result;
     }
-    for (const IconField& f : IconLayoutFields) {
-        const unsigned v = Little(b, f.offset, f.size);
-        if (v != f.expected) {
-            result.error = std::string("not the 766-byte icon layout: ") + f.name + " (offset " +
-                           std::to_string(f.offset) + ") is " + std::to_string(v) + ", expected " +
-                           std::to_string(f.expected);
-            return result;
-        }
+    if (file.fileSize > b.size()) {
+        result.error = "has " + Grouped(file.fileSize) + " bytes: more than an icon (at most " +
+                       Grouped(PictureReadLimit) + ")";
+        return result;
     }
-    result.grid = DecodeIcon(b).grid;
+    const IconPicture icon = ReadIconPicture(b, options.fit);
+    result.kind = icon.isCursor ? PictureKind::Cursor : PictureKind::Icon;
+    result.error = icon.error;
+    if (result.error.empty()) result.grid = MapToGrid(icon.picture, options.dither);
     return result;
 }
 
-PictureKind KindOfName(const std::string& path) {
+LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options) {
+    switch (KindOfBytes(file.bytes)) {
+    case PictureKind::Icon:
+    case PictureKind::Cursor:
+        return GridOfIconFile(file, options);
+    case PictureKind::Png:
+        return GridOfPngFile(file, options);
+    case PictureKind::Image:
+        break;
+    }
+    LoadedPicture picture = GridOfImageFile(file);
+    // Image files carry no mark of their own: say what else the bytes were tried as.
+    if (!picture.error.empty())
+        picture.error = "not an icon, cursor or PNG; as an image file, " + picture.error;
+    return picture;
+}
+
+LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options) {
+    LoadedPicture result;
+    result.kind = PictureKind::Png;
+    if (file.fileSize > file.bytes.size()) {
+        result.error = "has " + Grouped(file.fileSize) + " bytes: more than this reader takes";
+        return result;
+    }
+    DecodedPng png = DecodePng(file.bytes);
+    if (!png.error.empty()) {
+        result.error = png.error;
+        return result;
+    }
+    const RgbaPicture& p = png.picture;
+    if ((p.width != GridSize || p.height != GridSize) && !options.fit) {
+        result.error = "a PNG of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                       "; not 32 x 32; --fit scales it";
+        return result;
+    }
+    result.grid = MapToGrid(
+        p.width == GridSize && p.height == GridSize ? p : ScaleByArea(p, GridSize, GridSize), options.dither);
+    return result;
+}
+
+PictureKind KindOfBytes(std::span<const std::uint8_t> bytes) {
+    if (IsPng(bytes)) return PictureKind::Png;
+    if (bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) &&
+        bytes[3] == 0 && (bytes[4] != 0 || bytes[5] != 0))
+        return bytes[2] == 1 ? PictureKind::Icon : PictureKind::Cursor;
+    return PictureKind::Image;
+}
+
+std::string KindName(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Image:
+        return "an image file";
+    case PictureKind::Icon:
+        return "an icon";
+    case PictureKind::Cursor:
+        return "a cursor";
+    case PictureKind::Png:
+        return "a PNG";
+    }
+    return {};
+}
+
+OutputKind KindOfName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) return PictureKind::Unknown;
+    if (dot == std::string::npos || dot == 0) return OutputKind::Unknown;
     std::string ext = name.substr(dot + 1);
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (ext == "ktp") return PictureKind::Image;
-    if (ext == "ico") return PictureKind::Icon;
-    return PictureKind::Unknown;
+    if (ext == "ktp") return OutputKind::Image;
+    if (ext == "ico") return OutputKind::Icon;
+    if (ext == "png") return OutputKind::Png;
+    return OutputKind::Unknown;
 }

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -23,6 +26,16 @@ std::string Reason(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
+// Once in a run for each directory written into: what killed writers left there goes. Once, so that a
+// batch of many files into one directory reads that directory only once.
+void SweepDirectoryOf(const std::string& target) {
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    const std::string dir = DirectoryOf(target);
+    const std::lock_guard lock(guard);
+    if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
+}
+
 std::string TemporaryName(const std::string& target) {
     static unsigned counter = 0;
     const auto slash = target.find_last_of('/');
@@ -30,9 +43,16 @@ std::string TemporaryName(const std::string& target) {
     return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
+// Batches write from several threads; the names come one at a time.
+std::string NextTemporaryName(const std::string& target) {
+    static std::mutex naming;
+    std::lock_guard lock(naming);
+    return TemporaryName(target);
+}
+
 int CreateTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -80,7 +100,7 @@ int OpenFilesDirectory() {
 // Gives the unnamed file fd the name path. Current kernels do that by the descriptor itself; older
 // ones only for a privileged process (ENOENT otherwise), so then its /proc link is used.
 int LinkUnnamed(int fd, const std::string& path) {
-    static bool direct = true;
+    static std::atomic<bool> direct = true; // parallel writes share what was learnt
     if (direct) {
         if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != ENOENT) return -1;
@@ -99,7 +119,7 @@ WriteResult ReplaceWithUnnamed(int fd, const std::string& target) {
     std::string temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = TemporaryName(target);
+        temp = NextTemporaryName(target);
         err = LinkUnnamed(fd, temp) == 0 ? 0 : errno;
     }
     if (err != 0) {
@@ -123,6 +143,7 @@ bool IsFile(const std::string& path, FileIdentity id) {
 
 WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> bytes, FileIdentity keep,
                        bool durable) {
+    SweepDirectoryOf(target);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && st.st_dev == keep.device && st.st_ino == keep.inode) return {{}, true};
@@ -157,6 +178,7 @@ WriteResult WriteWhole(const std::string& target, std::span<const std::uint8_t> 
 }
 
 PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t> bytes, bool syncNow) {
+    SweepDirectoryOf(target);
     PendingWrite w;
     w.target = target;
     int fd = CreateTemporary(target, w.temp);

@@ -33,8 +33,11 @@ int Usage(const std::string& problem) {
     std::fprintf(
         stderr,
         "replay: %s\n"
-        "usage: replay tegelzet|rastrum SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n",
-        problem.c_str());
+        "usage: replay tegelzet|rastrum SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n"
+        "limits: a wait or a click lasts at most %lld ms, and all of a script's times add up to\n"
+        "        at most %lld ms; a type line takes memory in proportion to its length\n",
+        problem.c_str(), static_cast<long long>(ReplayLongestWaitMs),
+        static_cast<long long>(ReplayLongestScriptMs));
     return ReplayFault;
 }
 

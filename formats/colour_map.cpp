@@ -1,0 +1,117 @@
+#include "colour_map.h"
+
+#include "colours.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+Rgb OverBlack(const std::uint8_t* px) {
+    auto blend = [a = px[3]](std::uint8_t v) { return static_cast<std::uint8_t>((v * a + 127) / 255); };
+    return {blend(px[0]), blend(px[1]), blend(px[2])};
+}
+
+std::uint32_t Key(Rgb c) {
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+// Floyd and Steinberg's weights, over the picture in reading order.
+PixelGrid Dithered(const std::vector<Rgb>& colours) {
+    PixelGrid grid{};
+    std::vector<std::array<float, 3>> work(colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        work[i] = {float(colours[i].r), float(colours[i].g), float(colours[i].b)};
+    auto spread = [&work](int x, int y, const std::array<float, 3>& error, float weight) {
+        if (x < 0 || x >= GridSize || y >= GridSize) return;
+        auto& w = work[static_cast<std::size_t>(y * GridSize + x)];
+        for (int c = 0; c < 3; ++c) w[c] += error[c] * weight;
+    };
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const auto& w = work[static_cast<std::size_t>(y * GridSize + x)];
+            auto clamp = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0l, 255l));
+            };
+            const std::uint8_t index = NearestScreenColour({clamp(w[0]), clamp(w[1]), clamp(w[2])});
+            grid[y][x] = index;
+            const Rgb shown = ScreenColours[index];
+            const std::array<float, 3> error = {w[0] - shown.r, w[1] - shown.g, w[2] - shown.b};
+            spread(x + 1, y, error, 7.0f / 16);
+            spread(x - 1, y + 1, error, 3.0f / 16);
+            spread(x, y + 1, error, 5.0f / 16);
+            spread(x + 1, y + 1, error, 1.0f / 16);
+        }
+    return grid;
+}
+
+} // namespace
+
+RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
+    RgbaPicture out;
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    // Source pixel s covers [s, s + 1); output pixel o covers [o * scale, (o + 1) * scale).
+    const double sx = static_cast<double>(source.width) / width;
+    const double sy = static_cast<double>(source.height) / height;
+    std::vector<double> sums(static_cast<std::size_t>(width) * height * 3, 0.0);
+    auto cover = [](double from, double to, int s) {
+        return std::max(0.0, std::min(to, s + 1.0) - std::max(from, static_cast<double>(s)));
+    };
+    for (int oy = 0; oy < height; ++oy) {
+        const double y0 = oy * sy, y1 = (oy + 1) * sy;
+        for (int ox = 0; ox < width; ++ox) {
+            const double x0 = ox * sx, x1 = (ox + 1) * sx;
+            double sum[3] = {0, 0, 0};
+            for (int y = static_cast<int>(y0); y < std::min(source.height, static_cast<int>(std::ceil(y1)));
+                 ++y) {
+                const double wy = cover(y0, y1, y);
+                for (int x = static_cast<int>(x0);
+                     x < std::min(source.width, static_cast<int>(std::ceil(x1))); ++x) {
+                    const double w = wy * cover(x0, x1, x);
+                    const Rgb c =
+                        OverBlack(&source.rgba[(static_cast<std::size_t>(y) * source.width + x) * 4]);
+                    sum[0] += w * c.r;
+                    sum[1] += w * c.g;
+                    sum[2] += w * c.b;
+                }
+            }
+            std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(oy) * width + ox) * 4];
+            for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::lround(sum[c] / (sx * sy)));
+            px[3] = 255;
+        }
+    }
+    return out;
+}
+
+PixelGrid MapToGrid(const RgbaPicture& picture, bool dither) {
+    std::vector<Rgb> colours(static_cast<std::size_t>(GridSize) * GridSize);
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = OverBlack(&picture.rgba[i * 4]);
+    bool allIcon = true, allClassic = true;
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    for (const Rgb c : colours) {
+        if (indexOf.contains(Key(c))) continue;
+        indexOf.emplace(Key(c), 0);
+        allIcon = allIcon && IndexIn(IconPaletteColours, c) >= 0;
+        allClassic = allClassic && IndexIn(ClassicColours, c) >= 0;
+    }
+    if (dither && !allIcon && !allClassic && indexOf.size() > 16) return Dithered(colours);
+    // The palettes share black, white and the colours of 0x00 and 0xFF, and both give them one index.
+    for (auto& [key, index] : indexOf) {
+        const Rgb c{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+                    static_cast<std::uint8_t>(key)};
+        if (allIcon)
+            index = static_cast<std::uint8_t>(IndexIn(IconPaletteColours, c));
+        else if (allClassic)
+            index = ClassicRoles[static_cast<std::size_t>(IndexIn(ClassicColours, c))];
+        else
+            index = NearestScreenColour(c);
+    }
+    PixelGrid grid{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        grid[i / GridSize][i % GridSize] = indexOf[Key(colours[i])];
+    return grid;
+}

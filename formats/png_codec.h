@@ -1,0 +1,43 @@
+#pragma once
+// PNG bytes to pixels and back, through libpng. Pure functions over bytes: no files.
+#include "colours.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// width x height pixels of red, green, blue, alpha, row 0 the top row.
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The first eight bytes of every PNG file.
+bool IsPng(std::span<const std::uint8_t> bytes);
+
+// What the header chunk says, read without decoding; ok is false when there is no header chunk.
+struct PngHeader {
+    bool ok = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitDepth = 0;
+    int colourType = 0;   // 0 grey, 2 colour, 3 indexed, 4 grey and alpha, 6 colour and alpha
+    int bitsPerPixel = 0; // bit depth times the samples a pixel
+};
+PngHeader ReadPngHeader(std::span<const std::uint8_t> bytes);
+
+// The largest picture decoded: no icon comes near it, and it bounds the memory a forged header takes.
+inline constexpr std::uint64_t PngPixelLimit = 1u << 24;
+
+struct DecodedPng {
+    RgbaPicture picture;
+    std::string error; // empty when picture holds the pixels
+};
+DecodedPng DecodePng(std::span<const std::uint8_t> bytes);
+
+// An indexed PNG of width x height colour indices (row-major) with the given palette; four bits a
+// pixel for 16 colours.
+std::vector<std::uint8_t> EncodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height,
+                                           const ColourTable& palette);

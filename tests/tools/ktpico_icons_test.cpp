@@ -1,0 +1,205 @@
+// Icons and cursors of the outside world, made here by real tools and by a small writer from known
+// pictures, become the image files of the colours a person sees.
+#include "formats/png_codec.h"
+#include "icon_fixture.h"
+#include "ktpico_run.h"
+
+#include <gtest/gtest.h>
+
+using namespace ktpico_test;
+using testing_support::ReadBytes;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// A picture with every colour, so that a palette in another order shows.
+PixelGrid KnownGrid() {
+    PixelGrid grid = RandomGrid(77);
+    for (int i = 0; i < 16; ++i) grid[0][i] = static_cast<std::uint8_t>(i);
+    return grid;
+}
+
+void WritePng(const std::filesystem::path& file, const PixelGrid& grid, const ColourTable& colours,
+              int scale = 1) {
+    const int side = GridSize * scale;
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            indices[static_cast<std::size_t>(y) * side + x] = grid[y / scale][x / scale];
+    WriteBytes(file, EncodeIndexedPng(indices, side, side, colours));
+}
+
+void RunTool(const std::vector<std::string>& command, const std::filesystem::path& cwd) {
+    const auto r = RunProcess(command, cwd);
+    ASSERT_EQ(r.exitCode, 0) << command[0] << ": " << r.err;
+}
+
+std::vector<std::uint8_t> ToKtp(const std::string& name, const std::filesystem::path& cwd,
+                                std::vector<std::string> options = {}) {
+    std::vector<std::string> args{"to-ktp", name};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto r = Ktpico(args, cwd);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    const std::string out = OutputPathFor(name);
+    return std::filesystem::exists(cwd / out) ? ReadBytes(cwd / out) : std::vector<std::uint8_t>{};
+}
+
+TEST(KtpicoIcons, IconsOfRealToolsConvertToTheKnownColours) {
+    TempDir dir;
+    const PixelGrid grid = KnownGrid();
+    // In the icon palette's colours, and in the screen's (which are matched as the nearest).
+    WritePng(dir / "icon.png", grid, IconPaletteColours);
+    WritePng(dir / "screen.png", grid, ScreenColours);
+    WritePng(dir / "s16.png", RandomGrid(1), IconPaletteColours); // 32 x 32; scaled below
+    RunTool({"/usr/bin/convert", "s16.png", "-scale", "16x16", "small.png"}, dir.path);
+    RunTool({"/usr/bin/convert", "icon.png", "-scale", "48x48", "large.png"}, dir.path);
+    RunTool({"/usr/bin/icotool", "-c", "-b", "4", "-o", "four.ico", "icon.png"}, dir.path);
+    RunTool({"/usr/bin/icotool", "-c", "-b", "32", "-o", "deep.ico", "icon.png"}, dir.path);
+    RunTool({"/usr/bin/icotool", "-c", "-o", "three.ico", "small.png", "icon.png", "large.png"}, dir.path);
+    RunTool({"/usr/bin/convert", "screen.png", "magick.ico"}, dir.path);
+    RunTool({"/usr/bin/python3", "-c",
+             "from PIL import Image\n"
+             "Image.open('screen.png').convert('RGBA').save('pillow.ico', sizes=[(16, 16), (32, 32), (48, "
+             "48)])\n"},
+            dir.path);
+    for (const char* name : {"four.ico", "deep.ico", "three.ico", "magick.ico", "pillow.ico"})
+        EXPECT_EQ(ToKtp(name, dir.path), PackImageFile(grid)) << name;
+    // Pillow writes PNG entries: the reader takes them from libpng.
+    const auto info = Ktpico({"info", "pillow.ico"}, dir.path);
+    EXPECT_NE(info.out.find("32 x 32 32-bit PNG"), std::string::npos) << info.out;
+}
+
+// Icons of the classic tools carry their palette: its dark red is our red, its dark blue our blue.
+TEST(KtpicoIcons, TheClassicPaletteMapsRoleForRoleAndOursInAnyOrderExactly) {
+    TempDir dir;
+    icon_fixture::Entry classic{.palette = {ClassicColours.begin(), ClassicColours.end()}};
+    icon_fixture::Entry shuffled{.palette = {}};
+    const std::uint8_t order[16] = {7, 3, 15, 0, 9, 12, 1, 4, 14, 2, 11, 6, 13, 5, 10, 8};
+    for (const std::uint8_t i : order) shuffled.palette.push_back(IconPaletteColours[i]);
+    PixelGrid expectClassic{}, expectShuffled{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const auto k = static_cast<std::uint8_t>((x + 3 * y) % 16);
+            classic.pixels.push_back(k);
+            shuffled.pixels.push_back(k);
+            expectClassic[y][x] = ClassicRoles[k];
+            expectShuffled[y][x] = order[k];
+        }
+    WriteBytes(dir / "classic.ico", icon_fixture::IconFile(1, {classic}));
+    WriteBytes(dir / "shuffled.ico", icon_fixture::IconFile(1, {shuffled}));
+    EXPECT_EQ(ToKtp("classic.ico", dir.path), PackImageFile(expectClassic));
+    EXPECT_EQ(ToKtp("shuffled.ico", dir.path), PackImageFile(expectShuffled));
+    EXPECT_EQ(ClassicRoles[1], 4); // dark red
+    EXPECT_EQ(ClassicRoles[4], 1); // dark blue
+    EXPECT_EQ(ClassicRoles[3], 6); // olive
+    EXPECT_EQ(ClassicRoles[8], 8); // dark grey
+}
+
+// A 1-bit cursor with a mask: transparent pixels are colour 0 whatever the bitmap holds under them.
+TEST(KtpicoIcons, ACursorWithAMaskConverts) {
+    TempDir dir;
+    icon_fixture::Entry e{.bits = 1, .palette = {{0, 0, 0}, {0xFF, 0xFF, 0xFF}}};
+    PixelGrid expected{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const bool white = x < y, hidden = x >= 24;
+            e.pixels.push_back(white ? 1 : 0);
+            e.transparent.push_back(hidden);
+            expected[y][x] = white && !hidden ? 15 : 0;
+        }
+    WriteBytes(dir / "arrow.cur", icon_fixture::IconFile(2, {e}));
+    EXPECT_EQ(ToKtp("arrow.cur", dir.path), PackImageFile(expected));
+    // show goes by the bytes, not by a .ico name.
+    const auto r = Ktpico({"show", "arrow.cur"}, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, GridText(expected));
+}
+
+// Alpha 0 is colour 0; a partial alpha is blended over black before the nearest colour is taken.
+TEST(KtpicoIcons, AlphaIsBlendedOverBlack) {
+    TempDir dir;
+    const struct {
+        std::uint32_t argb;
+        std::uint8_t index;
+    } cases[] = {{0xFFFFFFFF, 15}, {0x00FFFFFF, 0},  {0x00FF0000, 0}, {0xAAFFFFFF, 7},
+                 {0x55FFFFFF, 8},  {0xFFFF5555, 12}, {0xFF5555FF, 9}};
+    icon_fixture::Entry e{.bits = 32};
+    PixelGrid expected{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const auto& c = cases[static_cast<std::size_t>(x + y) % std::size(cases)];
+            e.pixels.push_back(c.argb);
+            expected[y][x] = c.index;
+        }
+    WriteBytes(dir / "alpha.ico", icon_fixture::IconFile(1, {e}));
+    EXPECT_EQ(ToKtp("alpha.ico", dir.path), PackImageFile(expected));
+}
+
+TEST(KtpicoIcons, WithoutA32By32ImageTheRefusalSaysWhatThereIsAndFitScales) {
+    TempDir dir;
+    const PixelGrid grid = KnownGrid();
+    WritePng(dir / "big.png", grid, IconPaletteColours, 2);
+    WritePng(dir / "s.png", grid, IconPaletteColours);
+    RunTool({"/usr/bin/convert", "s.png", "-scale", "16x16", "small.png"}, dir.path);
+    RunTool({"/usr/bin/icotool", "-c", "-b", "8", "-o", "two.ico", "small.png", "big.png"}, dir.path);
+    const auto r = Ktpico({"to-ktp", "two.ico"}, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ktpico: two.ico: has 16 x 16 8-bit and 64 x 64 8-bit; no 32 x 32 image; --fit scales "
+                     "the largest\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "two.ktp"));
+    // Each 2 x 2 block of the 64 x 64 picture averages to its one colour.
+    EXPECT_EQ(ToKtp("two.ico", dir.path, {"--fit"}), PackImageFile(grid));
+}
+
+TEST(KtpicoIcons, PngRoundTripsBothWays) {
+    TempDir dir;
+    const PixelGrid grid = KnownGrid();
+    WriteBytes(dir / "p.ktp", PackImageFile(grid));
+    WriteBytes(dir / "q.ico", IconBytes(grid));
+    ASSERT_EQ(Ktpico({"to-png", "p.ktp", "q.ico", "-o", "."}, dir.path).exitCode, 0);
+    for (const auto& [png, out, bytes] : {std::tuple{"p.png", "back.ktp", PackImageFile(grid)},
+                                          std::tuple{"q.png", "back.ico", IconBytes(grid)}}) {
+        const auto r = Ktpico({"from-png", png, "-o", out}, dir.path);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadBytes(dir / out), bytes) << png;
+    }
+    // Another size takes --fit.
+    WritePng(dir / "big.png", grid, ScreenColours, 4);
+    const auto refused = Ktpico({"from-png", "big.png", "-o", "big.ktp"}, dir.path);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("big.png: a PNG of 128 x 128; not 32 x 32; --fit scales it"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.ktp"));
+    EXPECT_EQ(Ktpico({"from-png", "big.png", "--fit", "-o", "big.ktp"}, dir.path).exitCode, 0);
+    EXPECT_EQ(ReadBytes(dir / "big.ktp"), PackImageFile(grid));
+}
+
+// Greys around 108 lie between two screen greys and each is nearest the darker one; dithered, the picture's
+// mean stays near its own.
+TEST(KtpicoIcons, DitherKeepsTheMeanOfAPictureOfManyColours) {
+    TempDir dir;
+    icon_fixture::Entry e{.bits = 32};
+    double source = 0;
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const auto grey = static_cast<std::uint32_t>(100 + (x + y) % 17);
+            e.pixels.push_back(0xFF000000u | grey * 0x010101u);
+            source += grey;
+        }
+    source /= GridSize * GridSize;
+    WriteBytes(dir / "grey.ico", icon_fixture::IconFile(1, {e}));
+    auto meanError = [&dir, source](const std::vector<std::string>& options) {
+        const auto image = UnpackImageBuffer(ToKtp("grey.ico", dir.path, options));
+        double shown = 0;
+        for (int i = 0; image && i < GridSize * GridSize; ++i)
+            shown += ScreenColours[image->pixels[static_cast<std::size_t>(i)]].g;
+        return std::abs(shown / (GridSize * GridSize) - source);
+    };
+    EXPECT_GT(meanError({}), 15.0);
+    EXPECT_LT(meanError({"--dither"}), 6.0);
+}
+
+} // namespace
