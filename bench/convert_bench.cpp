@@ -185,6 +185,9 @@ void BM_PairedReplaceToIco(benchmark::State& state) {
 void BM_PairedReplaceToKtp(benchmark::State& state) {
     Paired(state, "to-ktp", false, ImageFileBytes, true);
 }
+void BM_PairedReplaceToKtpOneJob(benchmark::State& state) {
+    Paired(state, "to-ktp", false, ImageFileBytes, true, true);
+}
 
 // The floor of the named way: the same, but each output is written under a temporary name and renamed
 // over its target, a batch of 1024 at a time, after one flush of the batch when flush is set.
@@ -269,6 +272,7 @@ PAIRED_BENCHMARK(BM_PairedToIcoOneJob);
 PAIRED_BENCHMARK(BM_PairedToKtpOneJob);
 PAIRED_BENCHMARK(BM_PairedReplaceToIco);
 PAIRED_BENCHMARK(BM_PairedReplaceToKtp);
+PAIRED_BENCHMARK(BM_PairedReplaceToKtpOneJob);
 BATCH_BENCHMARK(BM_RenameFloorToIco);
 BATCH_BENCHMARK(BM_SafeFloorToIco);
 BATCH_BENCHMARK(BM_KtpicoSyncToIco);

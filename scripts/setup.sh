@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need (with sudo where not root).
+# Installs the Debian packages the project needs (with sudo where not root):
+#   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
+#   bash scripts/setup.sh programs   only what building and running the programs needs
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
-          evilwm x11-utils python3-xlib xdg-user-dirs emscripten chromium clang libclang-rt-14-dev)
-# Node and npm for the browser tests, unless a Node of another origin is already there.
-command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+# Building and running tegelzet, rastrum and ktpico; a screenshot goes to the user's pictures directory.
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev xdg-user-dirs)
+# The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
+# small window manager, worked by xdotool and read through the X library, outside readers of our files,
+# the desktop's own tools that check an install, the compiler and browser of the page, and the
+# fuzzers' compiler.
+checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
+        evilwm x11-utils python3-xlib
+        desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
+        emscripten chromium clang libclang-rt-14-dev)
+case "${1:-all}" in
+  programs) packages=("${programs[@]}") ;;
+  all)
+    packages=("${programs[@]}" "${checks[@]}")
+    # Node and npm for the browser tests, unless a Node of another origin is already there.
+    command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+    ;;
+  *) echo "usage: bash scripts/setup.sh [programs]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 #include "formats/image_buffer.h"
 #include "ktpico.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,17 @@ namespace {
 constexpr std::size_t BatchSize = 1024;
 constexpr std::size_t GridTextLimit = 1 << 20;
 constexpr auto ProgressAfter = std::chrono::seconds(1);
+// Files converted by one job before the number of jobs is chosen, when the user has not chosen it.
+constexpr std::size_t SampleSize = 64;
+
+// Time spent reading and decoding, and writing, over the files done so far (nanoseconds).
+std::atomic<long long> decodeTime = 0;
+std::atomic<long long> writeTime = 0;
+
+long long Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 bool AllUpper(std::string_view text) {
     bool letter = false;
@@ -58,19 +70,21 @@ struct Conversion {
     bool writing = false;
 };
 
-void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, bool batched) {
+void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, bool batched, bool parallel) {
     c.what = c.input;
     if (!c.refusal.empty()) {
         c.message = c.refusal;
         return;
     }
     const std::size_t limit = target == Target::Icon ? ImageFileBytes : PictureReadLimit;
+    const auto start = std::chrono::steady_clock::now();
     const FileHead head = ReadFileHead(c.input, limit);
     if (!head.error.empty()) {
         c.message = head.error;
         return;
     }
     Converted converted = ConvertBytes(head, target, options);
+    decodeTime += Since(start);
     if (!converted.error.empty()) {
         c.message = converted.error;
         return;
@@ -79,6 +93,18 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         if (!WriteStandardOutput(converted.bytes)) c.message = "cannot write to standard output";
         return;
     }
+    // Earlier outputs are replaced one at a time: on a journalled file system, renames over them from
+    // many threads at once took twice as long as the same renames one after another. New files are
+    // named in parallel at no such cost.
+    static std::mutex replacing;
+    std::unique_lock lock(replacing, std::defer_lock);
+    struct stat st {};
+    if (parallel && stat(c.output.c_str(), &st) == 0) lock.lock();
+    const auto writeStart = std::chrono::steady_clock::now();
+    struct Timed {
+        std::chrono::steady_clock::time_point from;
+        ~Timed() { writeTime += Since(from); }
+    } timed{writeStart};
     if (!batched) {
         const WriteResult w = WriteWhole(c.output, converted.bytes, head.identity, options.durable);
         if (w.isKept) {
@@ -95,10 +121,10 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     }
 }
 
-// Runs every conversion of the batch, jobs at a time, with a progress line on a terminal.
 // Whether a progress line stands on the terminal, to be cleared before the next report.
 bool progressShown = false;
 
+// Runs every conversion of the batch, jobs at a time, with a progress line on a terminal.
 void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOptions& options, bool batched,
               unsigned jobs, std::size_t doneBefore, std::size_t total) {
     std::atomic<std::size_t> next = 0;
@@ -107,7 +133,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
     std::condition_variable finished;
     auto work = [&] {
         for (std::size_t i; InterruptSignal() == 0 && (i = next++) < batch.size();) {
-            ConvertOne(batch[i], target, options, batched);
+            ConvertOne(batch[i], target, options, batched, jobs > 1);
             if (++done == batch.size()) {
                 std::lock_guard lock(m);
                 finished.notify_one();
@@ -204,8 +230,11 @@ Converted ConvertBytes(const FileHead& input, Target target, const ConvertOption
 int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {
     // Many files with --sync go in batches, so that one flush serves a whole batch.
     const bool batched = options.durable && inputs.size() > 1;
-    const unsigned jobs =
-        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    // Unless told, one job converts a first few files; more jobs follow only where decoding costs more
+    // than writing: small pictures of our own layouts are done fastest by one job, whose writes more
+    // threads would only crowd, and true-colour icons with many entries by every core.
+    unsigned jobs = options.jobs != 0 ? options.jobs : 1;
+    const bool choose = options.jobs == 0 && inputs.size() > SampleSize;
     // Two inputs that would give one output: the first keeps it, the later ones are refused.
     std::map<std::string, std::size_t> firstFor;
     std::vector<Conversion> all(inputs.size());
@@ -221,11 +250,14 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
                 "its output " + c.output + " is also the output of " + inputs[at->second] + ": not replaced";
     }
     std::size_t failed = 0;
-    for (std::size_t from = 0; from < all.size(); from += BatchSize) {
+    for (std::size_t from = 0, size = choose ? SampleSize : BatchSize; from < all.size();
+         from += size, size = BatchSize) {
         std::vector<Conversion> batch(
             std::make_move_iterator(all.begin() + static_cast<long>(from)),
-            std::make_move_iterator(all.begin() + static_cast<long>(std::min(from + BatchSize, all.size()))));
+            std::make_move_iterator(all.begin() + static_cast<long>(std::min(from + size, all.size()))));
         RunBatch(batch, target, options, batched, jobs, from, all.size());
+        if (choose && from == 0 && decodeTime > writeTime)
+            jobs = std::max(1u, std::thread::hardware_concurrency());
         if (InterruptSignal() != 0) {
             for (auto& c : batch)
                 if (c.writing) AbandonWrites(std::span(&c.pending, 1));

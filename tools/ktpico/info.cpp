@@ -106,6 +106,7 @@ Facts Describe(const std::string& path) {
         f.lines.push_back(head.error);
         f.broken = true;
         f.Add("kind", "null");
+        f.Add("ok", "false");
         f.Add("error", Quoted(head.error));
         return f;
     }
