@@ -4,14 +4,19 @@
 // sleeps, so a program that waits for the user costs the page next to nothing.
 #include "host_web.h"
 
-#include "machine.h"
-#include "timer.h"
-#include "video_refresh.h"
 #include "graph.h"
 #include "host.h"
+#include "host_buttons.h"
 #include "host_cp437.h"
+#include "host_keys.h"
+#include "host_monitor.h"
+#include "host_pacing.h"
+#include "host_palette.h"
 #include "keyboard.h"
+#include "machine.h"
 #include "mouse.h"
+#include "timer.h"
+#include "video_refresh.h"
 
 #include <emscripten.h>
 
@@ -32,8 +37,8 @@ void ktp_web_wait(int ms);
 // returns (negative: run freely from now on).
 double ktp_web_hold(double nowMs);
 bool ktp_web_test_mode();
-// Hands queued input to the machine; true when some is still waiting.
-bool ktp_web_pump();
+// Hands the page's queued pointer input to the machine.
+void ktp_web_pump();
 // The speaker: hz, or 0 for silence, at the emulated time in whole milliseconds (for the tests).
 void ktp_web_tone(unsigned hz, double nowMs);
 void ktp_web_title(const char* name);
@@ -43,53 +48,55 @@ bool ktp_web_hidden();
 
 namespace {
 
-// ---- what this host shares with the window host ----
+// The screen colours as a canvas pixel's bytes R, G, B, A (a little-endian word).
+constexpr std::array<std::uint32_t, 16> CanvasColours() {
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto& c = ScreenPalette[i];
+        words[i] = 0xFF000000u | static_cast<std::uint32_t>(c[2]) << 16 |
+                   static_cast<std::uint32_t>(c[1]) << 8 | c[0];
+    }
+    return words;
+}
+constexpr std::array<std::uint32_t, 16> CanvasRgba = CanvasColours();
 
-// The 16 screen colours, as the bytes R, G, B, A of a canvas pixel (little-endian words).
-constexpr std::array<std::uint32_t, 16> ScreenRgba = {
-    0xFF000000, 0xFFAA0000, 0xFF00AA00, 0xFFAAAA00, 0xFF0000AA, 0xFFAA00AA, 0xFF0055AA, 0xFFAAAAAA,
-    0xFF555555, 0xFFFF5555, 0xFF55FF55, 0xFFFFFF55, 0xFF5555FF, 0xFFFF55FF, 0xFF55FFFF, 0xFFFFFFFF,
-};
-
-// The driver's button word: bit 0 left, bit 1 right, bit 2 middle; the page numbers its buttons
-// 0 left, 1 middle, 2 right.
+// The page numbers its buttons 0 left, 1 middle, 2 right.
 std::uint16_t ButtonBit(int pageButton) {
     switch (pageButton) {
     case 0:
-        return 1;
+        return ButtonLeft;
     case 1:
-        return 4;
+        return ButtonMiddle;
     case 2:
-        return 2;
+        return ButtonRight;
     default:
         return 0;
     }
 }
 
-struct NamedKey {
-    std::string_view name; // the page's name of the key
-    std::uint8_t code;     // the character code, or the PC scan code of an extended key
-    bool extended;
+// The keys that carry no text, by the page's names; F5 is the page's own (reload) and stays with the
+// browser.
+struct PageKey {
+    std::string_view name;
+    bool extended; // the code is a scan code, read as 0 followed by it
+    std::uint8_t code;
 };
-// F5 is the page's own (reload) and stays with the browser.
-constexpr NamedKey NamedKeys[] = {
-    {"Enter", 13, false},  {"Backspace", 8, false}, {"Escape", 27, false},   {"Tab", 9, false},
-    {"ArrowUp", 72, true}, {"ArrowDown", 80, true}, {"ArrowLeft", 75, true}, {"ArrowRight", 77, true},
-    {"Home", 71, true},    {"End", 79, true},       {"F1", 59, true},        {"F2", 60, true},
-    {"F3", 61, true},      {"F4", 62, true},        {"F6", 64, true},        {"F7", 65, true},
-    {"F8", 66, true},      {"F9", 67, true},        {"F10", 68, true},
+constexpr PageKey PageKeys[] = {
+    {"Enter", false, KeyEnter},      {"Backspace", false, KeyBackspace}, {"Escape", false, KeyEscape},
+    {"Tab", false, KeyTab},          {"ArrowUp", true, ScanUp},          {"ArrowDown", true, ScanDown},
+    {"ArrowLeft", true, ScanLeft},   {"ArrowRight", true, ScanRight},    {"Home", true, ScanHome},
+    {"End", true, ScanEnd},          {"F1", true, ScanFunction(1)},      {"F2", true, ScanFunction(2)},
+    {"F3", true, ScanFunction(3)},   {"F4", true, ScanFunction(4)},      {"F6", true, ScanFunction(6)},
+    {"F7", true, ScanFunction(7)},   {"F8", true, ScanFunction(8)},      {"F9", true, ScanFunction(9)},
+    {"F10", true, ScanFunction(10)},
 };
 
-// ---- pacing, as the window host paces ----
+// ---- pacing ----
 
-constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
-constexpr std::int64_t AheadSlackUs = 2'000;
-constexpr int IdleWaitMs = 10;
 // A program that has waited this long for the user waits in longer steps: the page's input ends a wait
 // at once, so that costs no response, and a browser timer's every wake does cost.
 constexpr std::int64_t LongIdleAfterUs = 500'000;
 constexpr int LongIdleWaitMs = 100;
-constexpr std::int64_t MaxLagUs = 50'000;
 // A program that computes for longer than this without waiting still gives the page a turn, so that
 // the picture, the pointer and the file panel stay alive.
 constexpr std::int64_t YieldIntervalUs = 16'000;
@@ -99,13 +106,9 @@ struct WebState {
     bool testMode = false;
     std::int64_t holdUs = 0; // test mode: the next pause
     double startMs = 0;
-    std::int64_t lastYieldUs = 0;
-    std::int64_t lastPresentUs = -FrameIntervalUs;
-    bool inputQueued = false;
+    PacingState pacing; // lastTurnUs: the page's last turn
     std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
     bool shownDark = false, shownOnce = false;
-    std::uint64_t videoAtIdlePoll = ~0ull;
-    std::int64_t idleSinceUs = -1; // real time of the first of the current run of waits for the user
     std::uint16_t buttons = 0;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
@@ -120,31 +123,20 @@ std::int64_t RealUs() {
     return static_cast<std::int64_t>((emscripten_get_now() - Host().startMs) * 1000.0);
 }
 
-bool Dark() {
-    return !VideoRefreshEnabled() || !GraphActive();
-}
-
 bool FramePending() {
     const WebState& w = Host();
-    const bool dark = Dark();
+    const bool dark = MonitorDark();
     return !w.shownOnce || dark != w.shownDark ||
            (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
 }
 
-// What the monitor shows: video memory with the driver's cursor over it, or black while refresh is off.
 void Present(std::int64_t realUs) {
     WebState& w = Host();
-    const bool dark = Dark();
-    if (dark) {
-        std::fill(w.frame.begin(), w.frame.end(), std::uint8_t{0});
-    } else {
-        const std::span<const std::uint8_t> video = VideoMemory();
-        std::copy(video.begin(), video.end(), w.frame.begin());
-        MouseDriverDrawCursor(w.frame);
-    }
-    for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = ScreenRgba[w.frame[i] & 15];
+    const bool dark = MonitorDark();
+    MonitorPicture(w.frame);
+    for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = CanvasRgba[w.frame[i] & 15];
     ktp_web_present(w.rgba.data());
-    w.lastPresentUs = realUs;
+    w.pacing.lastPresentUs = realUs;
     w.shownVideo = VideoGeneration();
     w.shownCursor = MouseDriverGeneration();
     w.shownDark = dark;
@@ -152,39 +144,39 @@ void Present(std::int64_t realUs) {
 }
 
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
     Present(realUs);
-}
-
-void Pump() {
-    Host().inputQueued = ktp_web_pump();
 }
 
 // Every turn given to the page may bring input.
 void Wait(int ms) {
     ktp_web_wait(ms);
-    Host().lastYieldUs = RealUs();
-    Pump();
+    Host().pacing.lastTurnUs = RealUs();
+    ktp_web_pump();
 }
 
-int WaitMs(std::int64_t realUs, std::int64_t capMs) {
-    std::int64_t ms = capMs;
-    if (FramePending()) ms = std::min(ms, (Host().lastPresentUs + FrameIntervalUs - realUs + 999) / 1000);
-    return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
-}
+constexpr PacingHost WebPacing{
+    .realUs = RealUs,
+    .framePending = FramePending,
+    .presentIfDue = PresentIfDue,
+    .wait = Wait,
+    .turn = [] { Wait(0); },
+    .turnIntervalUs = YieldIntervalUs,
+    .longIdleAfterUs = LongIdleAfterUs,
+    .longIdleWaitMs = LongIdleWaitMs,
+};
 
 // Under a test the clock is the schedule alone, as in the replay tool: nothing real moves it, and the
 // program pauses at the times the test asks for, its picture shown as it is at that moment.
 std::int64_t TestAdvance(std::int64_t nowUs) {
     WebState& w = Host();
-    if (w.inputQueued) Pump();
     if (w.holdUs >= 0 && nowUs >= w.holdUs) {
         Present(RealUs());
         const double nextMs = ktp_web_hold(static_cast<double>(nowUs) / 1000.0);
         w.holdUs = nextMs < 0 ? -1 : static_cast<std::int64_t>(nextMs * 1000.0);
-        w.lastYieldUs = RealUs();
-        Pump();
-    } else if (RealUs() - w.lastYieldUs >= YieldIntervalUs) {
+        w.pacing.lastTurnUs = RealUs();
+        ktp_web_pump();
+    } else if (RealUs() - w.pacing.lastTurnUs >= YieldIntervalUs) {
         Wait(0);
         PresentIfDue(RealUs());
     }
@@ -223,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE int WebHostKey(const char* key, int ctrl) {
         if (name == "c" || name == "C") return KeyboardPushCtrlC(), 1;
         return 0;
     }
-    for (const NamedKey& k : NamedKeys) {
+    for (const PageKey& k : PageKeys) {
         if (k.name != name) continue;
         if (k.extended)
             KeyboardPushExtended(k.code);
@@ -250,48 +242,22 @@ void WebHostStart(std::string_view programName) {
     w.testMode = ktp_web_test_mode();
     MachinePowerOn({});
     w.startMs = emscripten_get_now();
-    w.lastYieldUs = 0;
+    w.pacing.lastTurnUs = 0;
     Present(0);
 }
 
 std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     WebState& w = Host();
     if (w.testMode) return TestAdvance(nowUs);
-    if (w.inputQueued) Pump();
 
-    std::int64_t realUs = RealUs();
-    bool waitedForUser = false;
+    const std::int64_t realUs = RealUs();
     if (nowUs - realUs > AheadSlackUs && ktp_web_hidden()) {
         // A hidden page's timers fire at most once a second, which would stretch every short wait (the
         // 10 ms pace of an icon write) to a second. Nobody watches it: the program runs ahead, and real
         // time counts as having kept up.
         w.startMs -= static_cast<double>(nowUs - realUs) / 1000.0;
-        realUs = nowUs;
     }
-    if (nowUs - realUs > AheadSlackUs) {
-        // Ahead of real time: the page has the time until then, the picture shown as it comes due.
-        while ((realUs = RealUs()) < nowUs) {
-            const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
-            Wait(WaitMs(realUs, ms));
-            PresentIfDue(RealUs());
-        }
-    } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
-        // Polled without drawing since the last empty poll: the program waits for the user.
-        if (w.idleSinceUs < 0) w.idleSinceUs = realUs;
-        const int cap = realUs - w.idleSinceUs >= LongIdleAfterUs ? LongIdleWaitMs : IdleWaitMs;
-        Wait(std::max(WaitMs(realUs, cap), 1));
-        waitedForUser = true;
-    } else if (realUs - w.lastYieldUs >= YieldIntervalUs) {
-        Wait(0);
-    }
-    if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
-    if (!waitedForUser) w.idleSinceUs = -1;
-    realUs = RealUs();
-    PresentIfDue(realUs);
-    // Emulated time stays the schedule; only time spent waiting for the user, or a real stall, moves
-    // the clock on to real time (the window host's rule).
-    if (waitedForUser || realUs - nowUs > MaxLagUs) return std::max(nowUs, realUs);
-    return nowUs;
+    return PacedAdvance(w.pacing, WebPacing, nowUs, idlePoll);
 }
 
 void HostTone(unsigned hz) {

@@ -61,23 +61,15 @@ mergeInto(LibraryManager.library, {
       if (KtpWeb.wake) KtpWeb.wake();
     },
 
-    // Hands the queue to the machine, but a second change of the buttons waits for the next step, so
-    // that the program reads every press before its release, however short the click.
+    // Hands the queue to the machine at its own step. However short a click, the mouse driver keeps
+    // the press for the program's next reading of the buttons.
     pump: function() {
-      var buttonSeen = false;
       while (KtpWeb.queue.length) {
-        var e = KtpWeb.queue[0];
-        if (e.kind === 'button' || e.kind === 'release-all') {
-          if (buttonSeen) break;
-          buttonSeen = true;
-          if (e.kind === 'button') _WebHostButton(e.button, e.down ? 1 : 0);
-          else _WebHostReleaseAll();
-        } else if (e.kind === 'move') {
-          _WebHostPointer(e.x, e.y);
-        }
-        KtpWeb.queue.shift();
+        var e = KtpWeb.queue.shift();
+        if (e.kind === 'button') _WebHostButton(e.button, e.down ? 1 : 0);
+        else if (e.kind === 'release-all') _WebHostReleaseAll();
+        else if (e.kind === 'move') _WebHostPointer(e.x, e.y);
       }
-      return KtpWeb.queue.length > 0;
     },
 
     // A turn for the page now: a message comes back sooner than a timer of 0, which browsers stretch.
@@ -389,7 +381,7 @@ mergeInto(LibraryManager.library, {
 
   ktp_web_pump__deps: ['$KtpWeb'],
   ktp_web_pump: function() {
-    return KtpWeb.pump() ? 1 : 0;
+    KtpWeb.pump();
   },
 
   ktp_web_tone__deps: ['$KtpWeb'],

@@ -12,7 +12,6 @@
 
 #include <SDL_syswm.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +20,19 @@
 namespace window_host {
 namespace {
 
-// Emulated time may run this far ahead of real time before the host sleeps: sleeps have a
-// millisecond's grain, and many tiny ones would cost more than they save.
-constexpr std::int64_t AheadSlackUs = 2'000;
+// While the program computes, the desktop's events are fetched at least this often.
 constexpr std::int64_t PumpIntervalUs = 1'000;
-constexpr int IdleWaitMs = 10;
-// How far real time may run ahead before the clock gives up the lost time instead of catching up.
-constexpr std::int64_t MaxLagUs = 50'000;
+
+constexpr PacingHost WindowPacing{
+    .realUs = RealUs,
+    .framePending = FramePending,
+    .presentIfDue = PresentIfDue,
+    .wait = WaitForEvents,
+    .turn = DrainEvents,
+    .turnIntervalUs = PumpIntervalUs,
+    .longIdleAfterUs = 0,
+    .longIdleWaitMs = 0,
+};
 
 volatile std::sig_atomic_t interruptSignal = 0;
 
@@ -35,13 +40,6 @@ extern "C" void OnInterrupt(int sig) {
     interruptSignal = sig;
     // A second Ctrl-C ends the process even if the program never gets back to the host.
     std::signal(sig, SIG_DFL);
-}
-
-// How long a wait may last: up to the next frame when one is waiting to be shown, else up to cap.
-int WaitMs(std::int64_t realUs, std::int64_t capMs) {
-    std::int64_t ms = capMs;
-    if (FramePending()) ms = std::min(ms, (Host().lastPresentUs + FrameIntervalUs - realUs + 999) / 1000);
-    return static_cast<int>(std::clamp<std::int64_t>(ms, 1, 1000));
 }
 
 // The X11 connection, so that an idle host can sleep on it.
@@ -131,33 +129,10 @@ std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll) {
     if (interruptSignal != 0) HostExit(128 + interruptSignal);
     if (!w.open) return nowUs;
 
-    std::int64_t realUs = RealUs();
-    bool waitedForUser = false;
-    if (nowUs - realUs > AheadSlackUs) {
-        // Ahead of real time: sleep it off, still answering the user and showing frames.
-        while ((realUs = RealUs()) < nowUs) {
-            const int ms = static_cast<int>((nowUs - realUs + 999) / 1000);
-            WaitForEvents(WaitMs(realUs, ms));
-            PresentIfDue(RealUs());
-        }
-    } else if (idlePoll && VideoGeneration() == w.videoAtIdlePoll) {
-        // Polled without drawing since the last empty poll: the program waits for the user. Waiting
-        // for an event here instead of returning at once is what keeps a waiting program cheap.
-        WaitForEvents(WaitMs(realUs, IdleWaitMs));
-        waitedForUser = true;
-    } else if (realUs - w.lastPumpUs >= PumpIntervalUs) {
-        DrainEvents();
-    }
-    if (idlePoll) w.videoAtIdlePoll = VideoGeneration();
-    realUs = RealUs();
-    PresentIfDue(realUs);
-    ExpireTitleNote(realUs);
+    const std::int64_t clockUs = PacedAdvance(w.pacing, WindowPacing, nowUs, idlePoll);
+    ExpireTitleNote(RealUs());
     PauseAudioWhenQuiet();
-    // Emulated time stays the schedule: the few milliseconds a sleep oversleeps are not adopted, or a
-    // run of short waits (the 10 ms pace of an icon write) would drift slower and slower. Only time
-    // spent waiting for the user, or a real stall, moves the clock on to real time.
-    if (waitedForUser || realUs - nowUs > MaxLagUs) return std::max(nowUs, realUs);
-    return nowUs;
+    return clockUs;
 }
 
 void HostExit(int code) {

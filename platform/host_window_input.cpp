@@ -170,7 +170,7 @@ void PointerAt(int windowX, int windowY) {
 void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
-    Host().lastPumpUs = RealUs();
+    Host().pacing.lastTurnUs = RealUs();
 }
 
 // Sleeps up to timeoutMs, waking at once for an event. On X11 the host sleeps on the display
@@ -183,7 +183,7 @@ void WaitForEvents(int timeoutMs) {
     if (w.displayFd >= 0) {
         pollfd display{w.displayFd, POLLIN, 0};
         const bool readable = poll(&display, 1, timeoutMs) > 0;
-        if (readable || RealUs() - w.lastPumpUs >= StragglerPumpUs) DrainEvents();
+        if (readable || RealUs() - w.pacing.lastTurnUs >= StragglerPumpUs) DrainEvents();
         return;
     }
     SDL_Event event;

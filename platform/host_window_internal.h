@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "graph.h"
+#include "host_pacing.h"
 #include "host_window.h"
 
 namespace window_host {
-
-inline constexpr std::int64_t FrameIntervalUs = 1'000'000 / 60;
 
 struct WindowState {
     std::string name;
@@ -31,12 +30,10 @@ struct WindowState {
     std::string titleNote;    // shown in the title until titleNoteUntilUs
     std::int64_t titleNoteUntilUs = 0;
     std::chrono::steady_clock::time_point start;
-    std::int64_t lastPumpUs = 0;
-    std::int64_t lastPresentUs = -FrameIntervalUs;
-    bool dirty = true; // the window itself needs a frame (exposed, resized, text mode)
+    PacingState pacing; // lastTurnUs: the events last fetched
+    bool dirty = true;  // the window itself needs a frame (exposed, resized, text mode)
     std::uint64_t shownVideo = 0, shownCursor = 0;
     bool shownDark = false;
-    std::uint64_t videoAtIdlePoll = ~0ull;
     std::uint16_t buttons = 0;
     bool pointerOverPicture = false;
     int displayFd = -1; // the X11 connection, when the window lives there

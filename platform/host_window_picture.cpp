@@ -180,7 +180,7 @@ void Present(std::int64_t realUs) {
     }
     std::swap(w.frame, w.next);
 
-    w.lastPresentUs = realUs;
+    w.pacing.lastPresentUs = realUs;
     // Without a surface nothing was shown: the next frame is drawn whole.
     w.dirty = surface == nullptr;
     w.shownVideo = VideoGeneration();
@@ -221,7 +221,7 @@ void ExpireTitleNote(std::int64_t realUs) {
 
 // Showing a frame talks to the display, which may read events ahead: they are taken in at once.
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
     Present(realUs);
     DrainEvents();
 }

@@ -1,3 +1,4 @@
+// RASTRUM in a desktop window: the command line read, the window host started, then the program.
 #include "platform/host_window.h"
 #include "rastrum/program.h"
 

@@ -1,0 +1,102 @@
+// The real-time pacing of the showing hosts, against a pretend outside world whose clock moves only when
+// the pacing waits (each wait oversleeping a little, as real ones do).
+#include "graph_fixture.h"
+#include "platform/host_pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t OversleepUs = 300;
+
+std::int64_t realNowUs = 0;
+std::vector<int> waits;
+int turns = 0;
+
+std::int64_t PretendRealUs() {
+    return realNowUs;
+}
+bool NoFramePending() {
+    return false;
+}
+void NoPresent(std::int64_t) {}
+void PretendWait(int ms) {
+    waits.push_back(ms);
+    realNowUs += ms * 1000 + OversleepUs;
+}
+void PretendTurn() {
+    ++turns;
+}
+
+PacingHost Pretend(std::int64_t longIdleAfterUs = 0, int longIdleWaitMs = 0) {
+    return {PretendRealUs, NoFramePending, NoPresent,       PretendWait,
+            PretendTurn,   1'000,          longIdleAfterUs, longIdleWaitMs};
+}
+
+// On a screen in graphics mode, where drawing tells a poll from a wait for the user.
+class Pacing : public GraphTest {
+  protected:
+    void SetUp() override {
+        GraphTest::SetUp();
+        realNowUs = 0;
+        waits.clear();
+        turns = 0;
+    }
+    PacingState state;
+};
+
+TEST_F(Pacing, AheadOfRealTimeWaitsItOffAndKeepsTheSchedule) {
+    EXPECT_EQ(PacedAdvance(state, Pretend(), 20'000, false), 20'000);
+    EXPECT_GE(realNowUs, 20'000);
+    EXPECT_FALSE(waits.empty());
+    // A run of short waits does not drift: the oversleeping is not adopted.
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(PacedAdvance(state, Pretend(), 20'000 + i * 10'000, false), 20'000 + i * 10'000);
+}
+
+TEST_F(Pacing, WithinTheSlackOrBehindANoticeableLagTheScheduleStands) {
+    realNowUs = 100'000;
+    EXPECT_EQ(PacedAdvance(state, Pretend(), 100'000 + AheadSlackUs, false), 100'000 + AheadSlackUs);
+    EXPECT_EQ(PacedAdvance(state, Pretend(), 60'000, false), 60'000);
+    EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(Pacing, AStallGivesUpTheLostTime) {
+    realNowUs = 200'000;
+    EXPECT_EQ(PacedAdvance(state, Pretend(), 100'000, false), 200'000);
+}
+
+TEST_F(Pacing, AProgramThatComputesStillGivesTheOutsideWorldTurns) {
+    realNowUs = 5'000;
+    PacedAdvance(state, Pretend(), 5'000, false);
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(Pacing, APollThatFindsNothingTwiceWaitsForTheUserOnRealTime) {
+    realNowUs = 50'000;
+    EXPECT_EQ(PacedAdvance(state, Pretend(), 50'000, true), 50'000);
+    EXPECT_TRUE(waits.empty());
+    const std::int64_t clock = PacedAdvance(state, Pretend(), 51'000, true);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0], 10);
+    EXPECT_EQ(clock, realNowUs);
+    // Drawing in between is no wait for the user.
+    PutPixel(1, 1, 15);
+    PacedAdvance(state, Pretend(), clock, true);
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+TEST_F(Pacing, ALongWaitForTheUserWaitsInLongerStepsWhereTheHostAsks) {
+    for (const auto& [longAfterUs, longMs, lastWaitMs] :
+         {std::tuple{100'000, 100, 100}, std::tuple{0, 0, 10}}) {
+        PacingState s;
+        waits.clear();
+        for (int i = 0; i < 30; ++i) PacedAdvance(s, Pretend(longAfterUs, longMs), realNowUs, true);
+        EXPECT_EQ(waits.back(), lastWaitMs) << "long waits after " << longAfterUs << " us";
+    }
+}
+
+} // namespace
