@@ -35,7 +35,7 @@ bool Encode(std::FILE* file, std::vector<std::uint8_t>& packed, int width, int h
     const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
     for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = packed.data() + y * stride;
     png_color palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = {ScreenPalette[i][0], ScreenPalette[i][1], ScreenPalette[i][2]};
+    for (int i = 0; i < 16; ++i) palette[i] = {ScreenPalette[i].r, ScreenPalette[i].g, ScreenPalette[i].b};
 
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
