@@ -283,7 +283,7 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
             ++failed;
         }
     }
-    if (inputs.size() > 1 && (failed > 0 || isatty(STDERR_FILENO) == 1))
+    if (inputs.size() > 1)
         std::fprintf(stderr, "%zu files: %zu converted, %zu refused\n", inputs.size(), inputs.size() - failed,
                      failed);
     return failed == 0 ? 0 : 1;

@@ -60,7 +60,7 @@ constexpr const char* HelpText =
     "\n"
     "Outputs keep the base name of their input; the new extension follows the case of the old one.\n"
     "An existing output is replaced only once the new file is complete; two inputs never write one\n"
-    "output. A batch goes on past a file it refuses and ends with a summary line when any was refused.\n"
+    "output. A batch goes on past a file it refuses and ends with a summary line.\n"
     "\n"
     "Grid text: 32 lines of 32 hex digits 0-9 and A-F, the colour indices of the rows from the\n"
     "top; lines starting with '#' and blank lines are ignored.\n"
