@@ -14,6 +14,48 @@ float LabF(float t) {
     return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0f / 29.0f;
 }
 
+constexpr double Pi = 3.14159265358979323846;
+double Radians(double degrees) {
+    return degrees * Pi / 180;
+}
+
+// The hue angle in degrees, 0 to 360.
+double Hue(double a, double b) {
+    if (a == 0 && b == 0) return 0;
+    const double h = std::atan2(b, a) * 180 / Pi;
+    return h < 0 ? h + 360 : h;
+}
+
+// CIEDE2000: plain CIELAB distance makes a saturated blue nearer to grey than to any blue, because it
+// weighs chroma as much as lightness; this difference weighs them as people see them.
+double Difference(const Lab& x, const Lab& y) {
+    const double c1 = std::hypot(x.a, x.b), c2 = std::hypot(y.a, y.b);
+    const double cMean7 = std::pow((c1 + c2) / 2, 7);
+    const double g = 0.5 * (1 - std::sqrt(cMean7 / (cMean7 + 6103515625.0)));
+    const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
+    const double cp1 = std::hypot(a1, x.b), cp2 = std::hypot(a2, y.b);
+    const double h1 = Hue(a1, x.b), h2 = Hue(a2, y.b);
+    double dh = 0;
+    if (cp1 * cp2 != 0) dh = h2 - h1 > 180 ? h2 - h1 - 360 : (h2 - h1 < -180 ? h2 - h1 + 360 : h2 - h1);
+    const double dL = y.l - x.l, dC = cp2 - cp1;
+    const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(Radians(dh / 2));
+    const double lMean = (x.l + y.l) / 2, cpMean = (cp1 + cp2) / 2;
+    double hMean = h1 + h2;
+    if (cp1 * cp2 != 0)
+        hMean = std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2
+                                         : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
+    const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
+                     0.32 * std::cos(Radians(3 * hMean + 6)) - 0.20 * std::cos(Radians(4 * hMean - 63));
+    const double theta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
+    const double cpMean7 = std::pow(cpMean, 7);
+    const double rc = 2 * std::sqrt(cpMean7 / (cpMean7 + 6103515625.0));
+    const double sl = 1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
+    const double sc = 1 + 0.045 * cpMean, sh = 1 + 0.015 * cpMean * t;
+    const double rt = -std::sin(Radians(2 * theta)) * rc;
+    const double l = dL / sl, c = dC / sc, h = dH / sh;
+    return std::sqrt(l * l + c * c + h * h + rt * c * h);
+}
+
 std::array<Lab, 16> ScreenLabs() {
     std::array<Lab, 16> labs{};
     for (std::size_t i = 0; i < 16; ++i) labs[i] = LabOf(ScreenColours[i]);
@@ -41,10 +83,9 @@ std::uint8_t NearestScreenColour(Rgb c) {
     static const std::array<Lab, 16> screen = ScreenLabs();
     const Lab lab = LabOf(c);
     std::uint8_t best = 0;
-    float bestDistance = INFINITY;
+    double bestDistance = INFINITY;
     for (std::size_t i = 0; i < 16; ++i) {
-        const float dl = lab.l - screen[i].l, da = lab.a - screen[i].a, db = lab.b - screen[i].b;
-        const float d = dl * dl + da * da + db * db;
+        const double d = Difference(lab, screen[i]);
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<std::uint8_t>(i);

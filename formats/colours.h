@@ -79,7 +79,7 @@ inline constexpr std::array<std::uint8_t, 16> ClassicRoles = {0, 4,  2,  6,  1, 
 // The index in table of colour c, or -1.
 int IndexIn(const ColourTable& table, Rgb c);
 
-// The screen colour nearest to c as a person sees it (distance in CIELAB).
+// The screen colour nearest to c as a person sees it (the CIEDE2000 difference of CIELAB colours).
 std::uint8_t NearestScreenColour(Rgb c);
 
 // CIELAB coordinates (D65) of an sRGB colour.

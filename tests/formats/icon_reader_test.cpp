@@ -131,6 +131,10 @@ TEST(Colours, EachScreenColourIsNearestToItselfAndTheIconPaletteIsTheHeaders) {
     // A person sees mid grey as light grey, and a dark orange as brown.
     EXPECT_EQ(NearestScreenColour({0x90, 0x90, 0x90}), 7);
     EXPECT_EQ(NearestScreenColour({0xA0, 0x50, 0x10}), 6);
+    // A saturated mid blue, as in many application icons, is blue to a person; a plain CIELAB distance
+    // would call it dark grey. A golden yellow is yellow.
+    EXPECT_EQ(NearestScreenColour({0x37, 0x76, 0xAB}), 9);
+    EXPECT_EQ(NearestScreenColour({0xFF, 0xD4, 0x3B}), 14);
 }
 
 TEST(ColourMap, AreaAveragingTakesTheMeanOfEachCoveredArea) {
