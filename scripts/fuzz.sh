@@ -59,4 +59,6 @@ while [ "$running" -gt 0 ]; do
   running=$((running - 1))
 done
 cat "$work"/*.result
+clean=$(grep -c ': clean,' "$work"/*.result | awk -F: '{n += $NF} END {print n}')
+echo "fuzz: $clean passed, $((${#targets[@]} - clean)) failed"
 exit $status
