@@ -36,23 +36,17 @@ void SweepDirectoryOf(const std::string& target) {
     if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
 }
 
+// Batches write from several threads: the serial is taken atomically, so no two names are alike.
 std::string TemporaryName(const std::string& target) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     const auto slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
-// Batches write from several threads; the names come one at a time.
-std::string NextTemporaryName(const std::string& target) {
-    static std::mutex naming;
-    std::lock_guard lock(naming);
-    return TemporaryName(target);
-}
-
 int CreateTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = NextTemporaryName(target);
+        temp = TemporaryName(target);
         // Mode 0666 under the umask, as a file created in place would get.
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -119,7 +113,7 @@ WriteResult ReplaceWithUnnamed(int fd, const std::string& target) {
     std::string temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = NextTemporaryName(target);
+        temp = TemporaryName(target);
         err = LinkUnnamed(fd, temp) == 0 ? 0 : errno;
     }
     if (err != 0) {
