@@ -120,3 +120,25 @@ std::vector<std::uint8_t> EncodeIndexedPng(std::span<const std::uint8_t> indices
     png_image_free(&image);
     return out;
 }
+
+std::vector<std::uint8_t> EncodeRgbaPng(const RgbaPicture& picture) {
+    std::vector<std::uint8_t> out;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+        return out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.rgba.data(), 0, nullptr))
+            out.clear();
+        out.resize(std::min<std::size_t>(out.size(), size));
+    }
+    png_image_free(&image);
+    return out;
+}

@@ -41,3 +41,6 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes);
 // pixel for 16 colours.
 std::vector<std::uint8_t> EncodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height,
                                            const ColourTable& palette);
+
+// A PNG of 8-bit red, green, blue and alpha; empty when the picture cannot be encoded.
+std::vector<std::uint8_t> EncodeRgbaPng(const RgbaPicture& picture);

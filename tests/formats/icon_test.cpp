@@ -14,31 +14,59 @@ PixelGrid RandomGrid(std::mt19937& rng) {
     return grid;
 }
 
-unsigned Field(std::size_t at, std::size_t size) {
-    unsigned v = 0;
-    for (std::size_t i = size; i-- > 0;) v = (v << 8) | IconHeader[at + i];
-    return v;
-}
+// The 126 bytes before the pixels of every icon we write, as a reader of the icon format needs them.
+// Numbers are little-endian.
+constexpr std::uint8_t HandWrittenHeader[126] = {
+    // The icon directory.
+    0x00, 0x00, // reserved, always 0
+    0x01, 0x00, // type 1: an icon (2 would be a cursor)
+    0x01, 0x00, // one image in the file
+    // Its one entry.
+    0x20,                   // 32 pixels wide
+    0x20,                   // 32 pixels high
+    0x10,                   // 16 colours in its palette
+    0x00,                   // reserved
+    0x00, 0x00,             // planes: left 0, as the programs always wrote it; readers take the bitmap's
+    0x00, 0x00,             // bit count: left 0 too
+    0xE8, 0x02, 0x00, 0x00, // 744 bytes of image: 40 header + 64 palette + 512 pixels + 128 mask
+    0x16, 0x00, 0x00, 0x00, // the image starts at byte 22, after these 6 + 16
+    // The bitmap's info header.
+    0x28, 0x00, 0x00, 0x00, // its own size, 40
+    0x20, 0x00, 0x00, 0x00, // width 32
+    0x40, 0x00, 0x00, 0x00, // height 64: the colour rows and the mask rows together
+    0x01, 0x00,             // one plane
+    0x04, 0x00,             // 4 bits a pixel: two pixels a byte
+    0x00, 0x00, 0x00, 0x00, // not compressed
+    0x80, 0x02, 0x00, 0x00, // 640 bytes of pixels and mask
+    0x00, 0x00, 0x00, 0x00, // no horizontal resolution
+    0x00, 0x00, 0x00, 0x00, // no vertical resolution
+    0x00, 0x00, 0x00, 0x00, // colours used: 0 means all 16 that 4 bits can name
+    0x00, 0x00, 0x00, 0x00, // important colours: 0 means all
+    // The palette, blue, green, red and a zero byte an entry; the dark colours as the screen shows them,
+    // the light ones of 00 and FF only.
+    0x00, 0x00, 0x00, 0x00, // 0 black
+    0xAA, 0x00, 0x00, 0x00, // 1 blue
+    0x00, 0xAA, 0x00, 0x00, // 2 green
+    0xAA, 0xAA, 0x00, 0x00, // 3 cyan
+    0x00, 0x00, 0xAA, 0x00, // 4 red
+    0xAA, 0x00, 0xAA, 0x00, // 5 magenta
+    0x00, 0x55, 0xAA, 0x00, // 6 brown: half green, not dark yellow
+    0xAA, 0xAA, 0xAA, 0x00, // 7 light grey
+    0x55, 0x55, 0x55, 0x00, // 8 dark grey
+    0xFF, 0x00, 0x00, 0x00, // 9 light blue
+    0x00, 0xFF, 0x00, 0x00, // 10 light green
+    0xFF, 0xFF, 0x00, 0x00, // 11 light cyan
+    0x00, 0x00, 0xFF, 0x00, // 12 light red
+    0xFF, 0x00, 0xFF, 0x00, // 13 light magenta
+    0x00, 0xFF, 0xFF, 0x00, // 14 yellow
+    0xFF, 0xFF, 0xFF, 0x00, // 15 white
+};
 
-TEST(IconHeader, HoldsTheDirectoryInfoHeaderAndPalette) {
-    struct F {
-        std::size_t at, size;
-        unsigned value;
-    };
-    const F fields[] = {{0, 2, 0},   {2, 2, 1},   {4, 2, 1},  {6, 1, 32},   {7, 1, 32},  {8, 1, 16},
-                        {9, 1, 0},   {10, 2, 0},  {12, 2, 0}, {14, 4, 744}, {18, 4, 22}, {22, 4, 40},
-                        {26, 4, 32}, {30, 4, 64}, {34, 2, 1}, {36, 2, 4},   {38, 4, 0},  {42, 4, 640},
-                        {46, 4, 0},  {50, 4, 0},  {54, 4, 0}, {58, 4, 0}};
-    for (const F& f : fields) EXPECT_EQ(Field(f.at, f.size), f.value) << "offset " << f.at;
-    // Blue, green, red, reserved; bright colours are built from 0x00 and 0xFF only.
-    const unsigned bgr[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00, 0x0000AA, 0xAA00AA, 0x0055AA, 0xAAAAAA,
-                              0x555555, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::size_t at = 62 + 4 * i;
-        EXPECT_EQ((IconHeader[at] << 16) | (IconHeader[at + 1] << 8) | IconHeader[at + 2], bgr[i])
-            << "entry " << i;
-        EXPECT_EQ(IconHeader[at + 3], 0) << "entry " << i;
-    }
+TEST(EncodeIcon, BeginsWithTheDirectoryInfoHeaderAndPaletteWrittenOutByHand) {
+    std::mt19937 rng(7);
+    const auto bytes = EncodeIcon(RandomGrid(rng));
+    for (std::size_t i = 0; i < std::size(HandWrittenHeader); ++i)
+        EXPECT_EQ(bytes[i], HandWrittenHeader[i]) << "byte " << i;
 }
 
 TEST(EncodeIcon, EveryFileIsHeaderPixelsAndZeroMask) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the RASTRUM scenarios share: the scripts that reach the menu and its commands, icon fixtures,
-// the refusal tone and the pixel rules of RASTRUM's screens.
+// RASTRUM's own values for the scenarios both programs share, the scripts that reach its menu and its
+// commands, icon fixtures, the refusal tone and the pixel rules of its screens.
 #include "scenario_support.h"
 
 #include <algorithm>
@@ -18,16 +18,20 @@ namespace rastrum_scenario {
 
 using namespace scenario_support;
 
+// A command starts 700 ms after the press on its button; 1.5 s after the click a command that asks
+// nothing (SAVE, even with its refusal tone) is over.
+inline constexpr Program Rastrum{"rastrum", 1500};
+
 inline ProcessResult RunRastrum(const std::string& script, const fs::path& cwd,
                                 const std::vector<std::string>& options = {}) {
-    return RunReplay("rastrum", script, cwd, options);
+    return Run(Rastrum, script, cwd, options);
 }
 
 // The title screen's buttons, inside the cursor band 85..550 x 305..325.
 inline constexpr Point Help{110, 315}, Start{525, 315};
-// The menu's buttons at home position, as the centre of their hit rectangles.
-inline constexpr Point Load{135, 135}, Save{200, 135}, Chdir{135, 170}, Files{200, 170}, Move{135, 205},
-    Exit{200, 205};
+// The menu's buttons at home position.
+inline constexpr Point Load = HomeMenu.topLeft, Save = HomeMenu.topRight, Chdir = HomeMenu.middleLeft,
+                       Files = HomeMenu.middleRight, Move = HomeMenu.bottomLeft, Exit = HomeMenu.bottomRight;
 
 // Ends the prompt: the button is held over more than one whole pass, so a pass start sees it.
 inline constexpr const char* EndPrompt = "wait 300\npress left\nwait 500\nrelease left\nwait 100\n";
@@ -39,12 +43,9 @@ inline std::string ToMenu() {
     return s.str();
 }
 
-// Choose a button of a menu whose origin is (ox, oy); the command starts 700 ms after the press, and
-// when this returns a command that asks nothing (SAVE, even with its refusal tone) is over.
+// Choose a button of a menu whose origin is (ox, oy).
 inline std::string Choose(Point button, int ox = 0, int oy = 0) {
-    std::ostringstream s;
-    s << "move " << button.x + ox << " " << button.y + oy << "\nclick left 50\nwait 1500\n";
-    return s.str();
+    return ChooseOn(Rastrum, button, ox, oy);
 }
 
 // Types a line into a text entry and ends it; the field takes one key per 300 ms blink.
@@ -91,27 +92,6 @@ inline PixelGrid Pattern() {
 inline bool MenuAtHome(const Shot& shot) {
     return shot.At(106, 108) == 1 && shot.At(161, 130) == 7;
 }
-inline std::set<int> ColoursIn(const Shot& shot, int x1, int y1, int x2, int y2) {
-    std::set<int> colours;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) colours.insert(shot.At(x, y));
-    return colours;
-}
-// The rightmost column of the region holding a pixel of that colour, or nullopt.
-inline std::optional<int> RightmostOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
-    std::optional<int> found;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (shot.At(x, y) == colour && (!found || x > *found)) found = x;
-    return found;
-}
-// A region of a shot, row by row, for comparing two places that must show the same thing.
-inline std::vector<int> Patch(const Shot& shot, int x1, int y1, int x2, int y2) {
-    std::vector<int> patch;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) patch.push_back(shot.At(x, y));
-    return patch;
-}
 inline PixelGrid IconBoxOf(const Shot& shot) {
     return GridAt(shot, 591, 11);
 }
@@ -142,17 +122,6 @@ inline std::string DosPath(const fs::path& dir) {
     for (const char c : fs::canonical(dir).string())
         text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
     return text;
-}
-
-// The files a scenario left, apart from its script and its shots.
-inline std::vector<std::string> VisibleFiles(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const auto name = entry.path().filename().string();
-        if (name.front() != '.' && entry.path().extension() != ".png") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace rastrum_scenario

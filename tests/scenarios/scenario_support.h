@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -141,6 +142,94 @@ inline void ExpectCharactersAlike(const fs::path& dir, const ScreenTexts& screen
                 EXPECT_NE(a->second, b->second)
                     << "'" << a->first.first << "' and '" << b->first.first << "'";
             }
+}
+
+// ---- Both programs: the same mechanisms, each program passing its own values.
+
+// What differs between the programs where their scenarios do the same thing.
+struct Program {
+    const char* name;   // as replay names it
+    int chooseSettleMs; // after a click on a menu button, until the scenario may go on
+};
+
+inline ProcessResult Run(const Program& program, const std::string& script, const fs::path& cwd,
+                         const std::vector<std::string>& options = {}) {
+    return RunReplay(program.name, script, cwd, options);
+}
+
+// Both programs' menus have six buttons in three rows of two; at home position, the centres of their
+// hit rectangles.
+struct SixButtons {
+    Point topLeft, topRight, middleLeft, middleRight, bottomLeft, bottomRight;
+};
+inline constexpr SixButtons HomeMenu{{135, 135}, {200, 135}, {135, 170}, {200, 170}, {135, 205}, {200, 205}};
+
+// Choose a button of a menu whose origin is (ox, oy).
+inline std::string ChooseOn(const Program& program, Point button, int ox = 0, int oy = 0) {
+    std::ostringstream s;
+    s << "move " << button.x + ox << " " << button.y + oy << "\nclick left 50\nwait "
+      << program.chooseSettleMs << "\n";
+    return s.str();
+}
+
+// ---- Pixel rules any screen uses.
+
+// The smallest rectangle that holds every pixel of a colour in a region.
+struct Box {
+    int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+};
+inline Box BoxOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    Box box;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (shot.At(x, y) == colour) {
+                box.x1 = std::min(box.x1, x), box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
+            }
+    return box;
+}
+
+inline std::set<int> ColoursIn(const Shot& shot, int x1, int y1, int x2, int y2) {
+    std::set<int> colours;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) colours.insert(shot.At(x, y));
+    return colours;
+}
+
+// The rightmost column of the region holding a pixel of that colour, or nullopt.
+inline std::optional<int> RightmostOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+    std::optional<int> found;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (shot.At(x, y) == colour && (!found || x > *found)) found = x;
+    return found;
+}
+
+// A region of a shot, row by row, for comparing two places that must show the same thing.
+inline std::vector<int> Patch(const Shot& shot, int x1, int y1, int x2, int y2) {
+    std::vector<int> patch;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) patch.push_back(shot.At(x, y));
+    return patch;
+}
+
+inline bool SameImage(const Shot& a, const Shot& b) {
+    return a.index == b.index;
+}
+
+inline bool SameRegion(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2) {
+    return Patch(a, x1, y1, x2, y2) == Patch(b, x1, y1, x2, y2);
+}
+
+// The files a scenario left, apart from its script and its shots.
+inline std::vector<std::string> VisibleFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto name = entry.path().filename().string();
+        if (name.front() != '.' && entry.path().extension() != ".png") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace scenario_support

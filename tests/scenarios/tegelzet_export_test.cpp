@@ -2,7 +2,9 @@
 // file system refuses.
 #include "tegelzet_scenario.h"
 
+#include <algorithm>
 #include <iomanip>
+#include <span>
 
 using namespace tegelzet_scenario;
 
@@ -21,8 +23,58 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
     return names;
 }
 
-bool NameBoxShown(const Shot& s) {
-    return s.At(243, 363) == 4 && s.At(300, 380) == 0;
+// One pixel of a shot, and what it proves about the screen when it has that colour.
+struct Probe {
+    int x, y, colour;
+    const char* proves;
+};
+
+// Tile 0's picture lies at (4, 4) to (35, 35); the gallery's dark grey frame is the ring 2 pixels out.
+constexpr Probe TileMarked[] = {
+    {2, 20, 15, "the picked tile's frame ring is painted white"},
+    {1, 20, 7, "a light grey ring 3 pixels out"},
+    {0, 20, 8, "a dark grey ring 4 pixels out"},
+    {37, 20, 15, "the white ring on the right side too"},
+};
+constexpr Probe TileUnmarked[] = {
+    {2, 20, 8, "the frame ring dark grey again, as the gallery drew it"},
+    {1, 20, 0, "the light grey ring is gone"},
+    {0, 20, 0, "the outer ring is gone"},
+};
+constexpr Probe NameBoxUp[] = {
+    {243, 363, 4, "the name box's red border"},
+    {300, 380, 0, "the name box's black field"},
+};
+constexpr Probe NameBoxBevel[] = {
+    {393, 380, 12, "the field's bevel is light red on the right"},
+    {245, 380, 0, "and black on the left"},
+};
+constexpr Probe ProgressFrame[] = {
+    {0, 455, 7, "the progress bar's light grey frame: left side"},
+    {515, 455, 7, "right side, past the 512 lines of the pixel bytes"},
+    {300, 450, 7, "top"},
+    {300, 460, 7, "bottom"},
+};
+constexpr Probe MenuBack[] = {
+    {120, 108, 1, "the menu window is up (its blue face above the buttons)"},
+};
+// Tile 17's picture lies at (44, 44) to (75, 75).
+constexpr Probe Tile17Unmarked[] = {
+    {42, 60, 8, "tile 17's frame ring still dark grey: not picked"},
+};
+// Tile 151 (row 9, column 7) lies at (284, 364) to (315, 395), under the name box.
+constexpr Probe TileUnderBoxFramed[] = {
+    {282, 362, 8, "the frame of the tile the box covered is back"},
+};
+
+bool Shows(const Shot& s, std::span<const Probe> probes) {
+    return std::all_of(probes.begin(), probes.end(),
+                       [&s](const Probe& p) { return s.At(p.x, p.y) == p.colour; });
+}
+
+void ExpectShows(const Shot& s, std::span<const Probe> probes, const std::string& context = {}) {
+    for (const Probe& p : probes)
+        EXPECT_EQ(s.At(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << "): " << p.proves << context;
 }
 
 bool RefusalToneSounded(const std::string& out) {
@@ -56,13 +108,9 @@ TEST(TegelzetExport, SaveATileAsAnIconFile) {
 
     // The mark over the frame, the name box and its hint.
     Shot name = LoadShot(dir / "name.png");
-    EXPECT_EQ(name.At(2, 20), 15);
-    EXPECT_EQ(name.At(1, 20), 7);
-    EXPECT_EQ(name.At(0, 20), 8);
-    EXPECT_EQ(name.At(37, 20), 15);
-    EXPECT_TRUE(NameBoxShown(name));
-    EXPECT_EQ(name.At(393, 380), 12);
-    EXPECT_EQ(name.At(245, 380), 0);
+    ExpectShows(name, TileMarked);
+    ExpectShows(name, NameBoxUp);
+    ExpectShows(name, NameBoxBevel);
     EXPECT_GT(CountColour(name, 10, 0, 461, 639, 479), 30);
     // The cursor stays hidden from the hit on.
     EXPECT_TRUE(SameImage(name, LoadShot(dir / "name_screen.png")));
@@ -74,12 +122,9 @@ TEST(TegelzetExport, SaveATileAsAnIconFile) {
     // The progress bar: a light grey frame, one blue line per pixel byte from x = 2; the status line is
     // empty meanwhile and the name box is gone.
     Shot p1 = LoadShot(dir / "progress1.png"), p2 = LoadShot(dir / "progress2.png");
-    EXPECT_EQ(p1.At(0, 455), 7);
-    EXPECT_EQ(p1.At(515, 455), 7);
-    EXPECT_EQ(p1.At(300, 450), 7);
-    EXPECT_EQ(p1.At(300, 460), 7);
+    ExpectShows(p1, ProgressFrame);
     EXPECT_EQ(CountColour(p1, 0, 0, 461, 639, 479), 640 * 19);
-    EXPECT_FALSE(NameBoxShown(p1));
+    EXPECT_FALSE(Shows(p1, NameBoxUp));
     auto blueRun = [](const Shot& s) {
         int x = 2;
         while (x <= 513 && s.At(x, 452) == 1 && s.At(x, 458) == 1) ++x;
@@ -97,11 +142,9 @@ TEST(TegelzetExport, SaveATileAsAnIconFile) {
     EXPECT_EQ(testing_support::ReadBytes(dir / "ABCD.ico"), IconBytes(Diagonals()));
     Shot done = LoadShot(dir / "done.png");
     EXPECT_EQ(CountColour(done, 0, 0, 450, 515, 460), 516 * 11);
-    EXPECT_EQ(done.At(2, 20), 8);
-    EXPECT_EQ(done.At(1, 20), 0);
-    EXPECT_EQ(done.At(0, 20), 0);
+    ExpectShows(done, TileUnmarked);
     EXPECT_TRUE(GridAt(done, 4, 4) == Diagonals());
-    EXPECT_EQ(done.At(120, 108), 1);
+    ExpectShows(done, MenuBack);
     EXPECT_TRUE(ShowsHand(LoadShot(dir / "done_screen.png"), done, 165, 165));
 }
 
@@ -119,12 +162,12 @@ TEST(TegelzetExport, TileUnderTheNameBox) {
                                   "type box\nkey enter\nwait 8000\nshot done.png\n",
                               dir.path);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(NameBoxShown(LoadShot(dir / "name.png")));
+    ExpectShows(LoadShot(dir / "name.png"), NameBoxUp);
     ASSERT_TRUE(fs::exists(dir / "BOX.ico"));
     EXPECT_EQ(testing_support::ReadBytes(dir / "BOX.ico"), IconBytes(Diagonals(7)));
     Shot done = LoadShot(dir / "done.png");
     EXPECT_TRUE(GridAt(done, 284, 364) == Diagonals(7)); // the box put the tile back
-    EXPECT_EQ(done.At(282, 362), 8);
+    ExpectShows(done, TileUnderBoxFramed);
 }
 
 // Clicks that are no hit leave SAVE polling: a tile's outermost pixel rows and columns (tile 17, at
@@ -143,13 +186,13 @@ TEST(TegelzetExport, ClicksThatPickNothing) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (std::size_t i = 0; i < std::size(misses); ++i) {
         Shot s = LoadShot(dir / ("miss" + std::to_string(i) + ".png"));
-        EXPECT_FALSE(NameBoxShown(s)) << misses[i].x << "," << misses[i].y;
-        EXPECT_EQ(s.At(42, 60), 8) << i; // not marked
+        EXPECT_FALSE(Shows(s, NameBoxUp)) << misses[i].x << "," << misses[i].y;
+        ExpectShows(s, Tile17Unmarked, ", miss " + std::to_string(i));
         EXPECT_GT(CountColour(s, 9, 0, 461, 639, 479), 30) << i;
     }
     EXPECT_EQ(FilesIn(dir.path).size(), 18u);
     Shot menu = LoadShot(dir / "menu.png");
-    EXPECT_EQ(menu.At(120, 108), 1);
+    ExpectShows(menu, MenuBack);
     // The menu's shorter hint leaves nothing of the longer one.
     EXPECT_EQ(CountColour(menu, 9, 0, 461, 639, 479), 0);
     EXPECT_GT(CountColour(menu, 13, 0, 461, 639, 479), 30);
@@ -165,11 +208,10 @@ TEST(TegelzetExport, EmptyNameWritesNothing) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"PIC.KTP"}) << keys;
         Shot s = LoadShot(dir / "s.png");
-        EXPECT_EQ(s.At(2, 20), 8) << keys;
-        EXPECT_EQ(s.At(1, 20), 0) << keys;
-        EXPECT_FALSE(NameBoxShown(s)) << keys;
+        ExpectShows(s, TileUnmarked, std::string(", ") + keys);
+        EXPECT_FALSE(Shows(s, NameBoxUp)) << keys;
         EXPECT_EQ(CountColour(s, 7, 0, 450, 515, 460), 0) << keys; // no progress bar
-        EXPECT_EQ(s.At(120, 108), 1) << keys;
+        ExpectShows(s, MenuBack, std::string(", ") + keys);
     }
 }
 
@@ -222,7 +264,7 @@ TEST(TegelzetExport, SaveBeforeAnyPictureDoesNothing) {
         auto result = RunTegelzet(script, dir.path);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         Shot s = LoadShot(dir / "s.png");
-        EXPECT_EQ(s.At(120, 108), 1) << emptyView; // the menu at once
+        ExpectShows(s, MenuBack, emptyView ? ", after an empty VIEW" : ", before any VIEW"); // at once
         EXPECT_EQ(CountColour(s, 9, 0, 461, 639, 479), 0) << emptyView;
         EXPECT_GT(CountColour(s, 13, 0, 461, 639, 479), 30) << emptyView;
         EXPECT_FALSE(ShowsHand(LoadShot(dir / "screen.png"), s, 165, 165)) << emptyView;
@@ -267,10 +309,9 @@ TEST(TegelzetExport, RefusedNamesSoundTheToneAndWriteNothing) {
         EXPECT_EQ(FilesIn(start), std::vector<std::string>{"PIC.KTP"}) << c.what;
         EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"WORK"}) << c.what;
         Shot s = LoadShot(start / "s.png");
-        EXPECT_EQ(s.At(2, 20), 8) << c.what;
-        EXPECT_EQ(s.At(1, 20), 0) << c.what;
+        ExpectShows(s, TileUnmarked, std::string(", ") + c.what);
         EXPECT_EQ(CountColour(s, 7, 0, 450, 515, 460), 0) << c.what;
-        EXPECT_EQ(s.At(120, 108), 1) << c.what;
+        ExpectShows(s, MenuBack, std::string(", ") + c.what);
     }
 }
 
@@ -300,7 +341,7 @@ TEST(TegelzetExport, ADirectoryOfThatNameIsRefused) {
     EXPECT_TRUE(fs::is_directory(dir / "ABCD.ICO"));
     EXPECT_TRUE(fs::is_empty(dir / "ABCD.ICO"));
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCD.ICO", "PIC.KTP"}));
-    EXPECT_EQ(LoadShot(dir / "s.png").At(120, 108), 1);
+    ExpectShows(LoadShot(dir / "s.png"), MenuBack);
 }
 
 // SAVE trusts the screen, not the gallery: on the info page a tile position whose two frame corners

@@ -2,6 +2,7 @@
 // they should be.
 #include "tegelzet_scenario.h"
 
+#include <fstream>
 #include <iomanip>
 
 using namespace tegelzet_scenario;
@@ -294,4 +295,39 @@ TEST(TegelzetGallery, RightButtonHeldEndsAtOnce) {
     EXPECT_EQ(held.At(120, 108), 1);
     EXPECT_TRUE(GridAt(held, 4, 4) == Diagonals());
     EXPECT_GT(CountColour(held, 13, 0, 461, 639, 479), 30);
+}
+
+// The bundled samples, as installed beside the programs: VIEW shows every one as its picture.
+TEST(TegelzetGallery, ShowsEveryBundledSampleAsItsPicture) {
+    TempDir dir;
+    std::vector<PixelGrid> expected;
+    for (const auto& e : fs::directory_iterator(fs::path(KTP_SOURCE_DIR) / "samples")) {
+        if (e.path().extension() != ".txt" || e.path().filename() == "CMakeLists.txt") continue;
+        std::string upper = e.path().stem().string();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        fs::copy_file(fs::path(KTP_BINARY_DIR) / "samples" / (upper + ".KTP"), dir / (upper + ".KTP"));
+        // The picture from the grid text itself, the digits of the rows that are not comments.
+        std::ifstream in(e.path());
+        PixelGrid grid{};
+        int y = 0;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#' && y < GridSize) {
+                for (int x = 0; x < GridSize; ++x)
+                    grid[y][x] = static_cast<std::uint8_t>(std::stoi(line.substr(x, 1), nullptr, 16));
+                ++y;
+            }
+        expected.push_back(grid);
+    }
+    ASSERT_LE(expected.size(), 16u) << "one row of tiles";
+    auto result = RunTegelzet(ViewThen + "wait 3000\nshot s.png\n", dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Shot s = LoadShot(dir / "s.png");
+    std::vector<int> shown(expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_TRUE(FrameAt(s, static_cast<int>(k))) << "tile " << k;
+        const PixelGrid tile = GridAt(s, Tile(static_cast<int>(k)).x, Tile(static_cast<int>(k)).y);
+        for (std::size_t i = 0; i < expected.size(); ++i) shown[i] += tile == expected[i];
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], 1) << "sample " << i;
+    EXPECT_FALSE(FrameAt(s, static_cast<int>(expected.size())));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the TEGELZET scenarios share: running a script, the menu's button centres, picture fixtures and
-// the pixel rules of the screens.
+// TEGELZET's own values for the scenarios both programs share, its picture fixtures and the pixel
+// rules of its screens.
 #include "scenario_support.h"
 
 #include <algorithm>
@@ -15,23 +15,24 @@ namespace tegelzet_scenario {
 
 using namespace scenario_support;
 
+// A command has begun a second after its button is clicked.
+inline constexpr Program Tegelzet{"tegelzet", 1000};
+
 inline ProcessResult RunTegelzet(const std::string& script, const fs::path& cwd,
                                  const std::vector<std::string>& options = {}) {
-    return RunReplay("tegelzet", script, cwd, options);
+    return Run(Tegelzet, script, cwd, options);
 }
 
-// The menu's buttons at home position, as the centre of their hit rectangles.
-inline constexpr Point View{135, 135}, Save{200, 135}, Chdir{135, 170}, Info{200, 170}, Move{135, 205},
-    Exit{200, 205};
+// The menu's buttons at home position.
+inline constexpr Point View = HomeMenu.topLeft, Save = HomeMenu.topRight, Chdir = HomeMenu.middleLeft,
+                       Info = HomeMenu.middleRight, Move = HomeMenu.bottomLeft, Exit = HomeMenu.bottomRight;
 
 // The menu is waiting by then at the start of a run.
 inline constexpr const char* StartUp = "wait 1000\n";
 
 // Choose a button of a menu whose origin is (ox, oy); the command has begun when this returns.
 inline std::string Choose(Point button, int ox = 0, int oy = 0) {
-    std::ostringstream s;
-    s << "move " << button.x + ox << " " << button.y + oy << "\nclick left 50\nwait 1000\n";
-    return s.str();
+    return ChooseOn(Tegelzet, button, ox, oy);
 }
 
 // Pictures.
@@ -51,21 +52,6 @@ inline int Pattern9(int x, int y) {
     return (bits >> (7 - x % 8)) & 1 ? 8 : 0;
 }
 
-// The smallest rectangle that holds every pixel of a colour in a region.
-struct Box {
-    int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
-};
-inline Box BoxOf(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
-    Box box;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (shot.At(x, y) == colour) {
-                box.x1 = std::min(box.x1, x), box.y1 = std::min(box.y1, y);
-                box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
-            }
-    return box;
-}
-
 // The hand cursor: screen mask rows, then cursor mask rows; hot spot column 1, row 0.
 inline constexpr std::array<std::uint16_t, 32> Hand{
     0xF3FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE07F, 0xC00F, 0x8001, 0x0000, 0x0000, 0x0000,
@@ -83,17 +69,6 @@ inline bool ShowsHand(const Shot& screen, const Shot& memory, int x, int y) {
             const int cursorMask = (Hand[16 + row] >> bit) & 1 ? 15 : 0;
             if (screen.At(sx, sy) != ((memory.At(sx, sy) & screenMask) ^ cursorMask)) return false;
         }
-    return true;
-}
-
-inline bool SameImage(const Shot& a, const Shot& b) {
-    return a.index == b.index;
-}
-
-inline bool SameRegion(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
     return true;
 }
 

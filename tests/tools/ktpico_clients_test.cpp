@@ -13,11 +13,6 @@ using testing_support::WriteText;
 
 namespace {
 
-// Screen colour i as red, green, blue.
-constexpr std::uint32_t Rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                   0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-
 PixelGrid AllColours() {
     PixelGrid grid = RandomGrid(31);
     for (int i = 0; i < 16; ++i) grid[0][i] = static_cast<std::uint8_t>(i);
@@ -60,7 +55,7 @@ TEST(KtpicoClients, PillowDecodesTheIconToItsPaletteColours) {
         std::string expected;
         for (int x = 0; x < 32; ++x) {
             char cell[16];
-            std::snprintf(cell, sizeof cell, "%s%06X%s", x ? " " : "", Rgb[grid[y][x]], "FF");
+            std::snprintf(cell, sizeof cell, "%s%06X%s", x ? " " : "", IconPaletteRgb[grid[y][x]], "FF");
             expected += cell;
         }
         EXPECT_EQ(lines[static_cast<std::size_t>(y) + 1], expected) << "row " << y;

@@ -18,6 +18,12 @@ inline testing_support::ProcessResult Ktpico(std::vector<std::string> args,
     return testing_support::RunProcess(args, cwd);
 }
 
+// Colour i of the palette our icons carry, as red, green, blue: the screen's dark colours, but light
+// colours of 00 and FF only (light blue 0000FF where the screen shows 5555FF).
+inline constexpr std::uint32_t IconPaletteRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+
 inline PixelGrid RandomGrid(unsigned seed) {
     std::mt19937 rng(seed);
     PixelGrid grid{};

@@ -1,5 +1,6 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
+#include "formats/sized_icon.h"
 #include "ktpico.h"
 
 #include <sys/stat.h>
@@ -222,9 +223,20 @@ Converted ConvertBytes(const FileHead& input, Target target, const ConvertOption
         picture = GridOfAnyFile(input, options.read);
     }
     if (!picture.error.empty()) return {{}, picture.error};
+    // In the icon's own palette, which every icon reader here maps back to the same colours.
+    if (target == Target::Icon && !options.iconSizes.empty()) {
+        auto icon = EncodeSizedIcon(picture.grid, options.iconSizes, IconPaletteColours, options.transparent);
+        if (icon.empty()) return {{}, "the icon could not be encoded"};
+        return {std::move(icon), {}};
+    }
     if (target != Target::Png) return {OutputBytes(picture.grid, target), {}};
     const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
-    return {GridPng(picture.grid, options.scale, isIcon ? IconPaletteColours : ScreenColours), {}};
+    const ColourTable& colours = isIcon ? IconPaletteColours : ScreenColours;
+    if (options.transparent)
+        return {EncodeRgbaPng(
+                    ScaledPicture(picture.grid, GridSize * options.scale, colours, options.transparent)),
+                {}};
+    return {GridPng(picture.grid, options.scale, colours), {}};
 }
 
 int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {

@@ -131,8 +131,10 @@ struct ConvertOptions {
     std::string outDir;   // empty: beside each input
     bool durable = false; // --sync: every output on the disk before it takes its name
     ReadOptions read;
-    int scale = 1;     // to-png: each pixel as scale x scale
-    unsigned jobs = 0; // files converted at once; 0 for one per core
+    int scale = 1;                           // to-png: each pixel as scale x scale
+    unsigned jobs = 0;                       // files converted at once; 0 for one per core
+    std::vector<int> iconSizes;              // to-ico: one 32-bit entry per size; empty for our own icon
+    std::optional<std::uint8_t> transparent; // to-ico with sizes, to-png: the colour that is see-through
 };
 
 // The output file for an input: same base name, the new extension in the case style of the old one;

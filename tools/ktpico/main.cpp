@@ -21,6 +21,7 @@ constexpr const char* HelpText =
     "Commands:\n"
     "  to-ico FILE...         make an icon file of each image file, beside it\n"
     "                           ktpico to-ico ART/*.KTP -o ICONS\n"
+    "                           ktpico to-ico --sizes 16,32,48,256 --transparent 0 X.KTP\n"
     "  to-ktp FILE...         make an image file of each icon or cursor, beside it\n"
     "                           ktpico to-ktp app.ico arrow.cur\n"
     "  to-png FILE...         make a PNG of each picture as the programs show it\n"
@@ -46,6 +47,12 @@ constexpr const char* HelpText =
     "              picture to 32 x 32 by averaging, over black\n"
     "  --dither    spread the colour error of pictures of more than 16 colours\n"
     "  --scale N   to-png: each pixel as N x N pixels (1 to 64)\n"
+    "  --sizes LIST\n"
+    "              to-ico: an icon for today's desktops instead of the 766-byte one, with a 32-bit\n"
+    "              picture for each size of the list (16 to 256, separated by commas), scaled pixel\n"
+    "              by pixel; the 256 one is stored as PNG\n"
+    "  --transparent N\n"
+    "              to-ico with --sizes, to-png: colour N (0 to 15) becomes transparent\n"
     "  -s SIZE     thumbnail: the largest side the PNG may have\n"
     "  --json      info: one JSON document for scripts\n"
     "  --sync      make every output reach the disk before it takes its name, so that not even\n"
@@ -86,6 +93,21 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
     return error == std::errc() && at == end && value >= low && value <= high;
 }
 
+// "16,32,48,256": whole numbers from 16 to 256, each once.
+bool ParseSizes(const std::string& text, std::vector<int>& sizes) {
+    sizes.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        int size = 0;
+        if (!ParseNumber(text.substr(from, comma - from), 16, 256, size)) return false;
+        for (int s : sizes)
+            if (s == size) return false;
+        sizes.push_back(size);
+        if (comma == text.size()) return true;
+        from = comma + 1;
+    }
+}
+
 struct CommandLine {
     std::string command;
     std::string output;
@@ -95,6 +117,8 @@ struct CommandLine {
     int scale = 0; // 0 when not given
     int size = 0;
     int jobs = 0;
+    std::vector<int> sizes;
+    int transparent = -1; // -1 when not given
     ReadOptions read;
     std::vector<std::string> operands;
 };
@@ -141,6 +165,12 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
         } else if (a == "-s") {
             if (!valueOf(i, value) || !ParseNumber(value, 1, 4096, line.size))
                 return "-s needs a size in pixels from 1 to 4096";
+        } else if (a == "--sizes") {
+            if (!valueOf(i, value) || !ParseSizes(value, line.sizes))
+                return "--sizes needs sizes from 16 to 256, each once, separated by commas (16,32,48,256)";
+        } else if (a == "--transparent") {
+            if (!valueOf(i, value) || !ParseNumber(value, 0, 15, line.transparent))
+                return "--transparent needs a colour from 0 to 15";
         } else if (a == "-j") {
             if (!valueOf(i, value) || !ParseNumber(value, 1, 1024, line.jobs))
                 return "-j needs a number of jobs from 1 to 1024";
@@ -159,6 +189,9 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
     if (line.scale != 0 && c != "to-png") return "--scale is for to-png";
     if (line.size != 0 && c != "thumbnail") return "-s is for thumbnail";
     if (line.json && c != "info") return "--json is for info";
+    if (!line.sizes.empty() && c != "to-ico") return "--sizes is for to-ico";
+    if (line.transparent >= 0 && c != "to-ico" && c != "to-png")
+        return "--transparent is for to-ico and to-png";
     if (line.jobs != 0 && !converts) return "-j is for to-ico, to-ktp and to-png";
     return {};
 }
@@ -180,6 +213,11 @@ int main(int argc, char** argv) {
     for (const char* c : Commands) known = known || line.command == c;
     if (!known) return UsageError("unknown command '" + line.command + "'");
     if (const std::string error = ParseOptions(args, line); !error.empty()) return UsageError(error);
+    if (line.transparent >= 0 && line.command == "to-ico" && line.sizes.empty()) {
+        std::fprintf(stderr, "ktpico: --transparent needs --sizes or to-png: the 766-byte icon has no "
+                             "transparency\n");
+        return 2;
+    }
     const std::string& command = line.command;
 
     if (Is(command, {"to-ico", "to-ktp", "to-png"})) {
@@ -192,8 +230,14 @@ int main(int argc, char** argv) {
             }
         }
         WatchInterrupts();
-        ConvertOptions options{line.output, line.sync, line.read, line.scale == 0 ? 1 : line.scale,
-                               static_cast<unsigned>(line.jobs)};
+        ConvertOptions options{line.output,
+                               line.sync,
+                               line.read,
+                               line.scale == 0 ? 1 : line.scale,
+                               static_cast<unsigned>(line.jobs),
+                               line.sizes,
+                               std::nullopt};
+        if (line.transparent >= 0) options.transparent = static_cast<std::uint8_t>(line.transparent);
         const Target target = command == "to-ico"   ? Target::Icon
                               : command == "to-ktp" ? Target::Image
                                                     : Target::Png;
@@ -215,6 +259,7 @@ int main(int argc, char** argv) {
     if (out != OutputKind::Image && out != OutputKind::Icon)
         return UsageError(line.output + ": the output must end in .ktp or .ico");
     if (command == "from-png")
-        return WriteFromPng(line.operands[0], line.output, {{}, line.sync, line.read, 1, 0});
+        return WriteFromPng(line.operands[0], line.output,
+                            {{}, line.sync, line.read, 1, 0, {}, std::nullopt});
     return WriteFromText(line.operands[0], line.output, line.sync);
 }
