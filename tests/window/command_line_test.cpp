@@ -93,11 +93,14 @@ TEST_F(WindowCommandLine, AFileStartsTheProgramAndANameDosCannotHoldIsNamed) {
             EXPECT_EQ(r.exitCode, 1) << what << "\n" << r.err;
             const bool named = r.err.find("--dos-names") != std::string::npos;
             EXPECT_EQ(named, c.named) << what << "\n" << r.err;
+            // One line, the first; what follows is the host's (and, in a sanitizer build, the desktop
+            // libraries' leak report).
             if (c.named) {
+                EXPECT_EQ(r.err.find("--dos-names", r.err.find('\n')), std::string::npos) << what << "\n"
+                                                                                          << r.err;
                 EXPECT_EQ(r.err.rfind(std::string(program.command) + ": " + c.name + " ", 0), 0u)
                     << what << "\n"
                     << r.err;
-                EXPECT_EQ(Lines(r.err), 2) << what << "\n" << r.err;
             }
         }
     }
