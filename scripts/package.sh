@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it with lintian:
-#   bash scripts/package.sh                      a release build in build/package, the .deb beside it
+#   bash scripts/package.sh                      a release build in build/package (JOBS=N jobs), the .deb
+#                                                in build/package/deb
 #   bash scripts/package.sh BUILD_DIR [OUT_DIR]  the package of a build that exists already
 # The last line of output is the package's path; lintian's errors fail the run, its warnings are shown.
 set -euo pipefail
@@ -9,7 +10,7 @@ build=${1:-}
 if [ -z "$build" ]; then
   build=build/package
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKTP_TESTS=OFF -DKTP_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "${JOBS:-$(nproc)}"
 fi
 out=${2:-$build/deb}
 rm -rf "$out"
