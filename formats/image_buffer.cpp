@@ -165,3 +165,17 @@ std::optional<PixelGrid> UnpackImageFile(std::span<const std::uint8_t> bytes) {
                     grid[y].begin());
     return grid;
 }
+
+std::string ImageFileFault(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4)
+        return "too short for its size words: " + std::to_string(bytes.size()) +
+               " bytes, the two size words alone take 4";
+    const unsigned width = GetWord(bytes, 0) + 1u, height = GetWord(bytes, 2) + 1u;
+    if (width != GridSize || height != GridSize)
+        return "not 32 x 32: its size words give " + std::to_string(width) + " x " + std::to_string(height);
+    const std::size_t needed = ImageBufferBytes(GridSize, GridSize) - 2;
+    if (bytes.size() < needed)
+        return "too short for its size words: 32 x 32 needs " + std::to_string(needed) +
+               " bytes, the file has " + std::to_string(bytes.size());
+    return "";
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 inline constexpr std::size_t ImageFileBytes = 518;
@@ -49,3 +50,6 @@ std::optional<ImagePixels> UnpackImageBuffer(std::span<const std::uint8_t> bytes
 std::vector<std::uint8_t> PackImageFile(const PixelGrid& grid);
 // The grid of an image file; nullopt unless its size words say 32 x 32 and its pixel data is all there.
 std::optional<PixelGrid> UnpackImageFile(std::span<const std::uint8_t> bytes);
+// Why bytes are not an image file ("not 32 x 32: its size words give 16 x 16"), or "" when
+// UnpackImageFile reads them.
+std::string ImageFileFault(std::span<const std::uint8_t> bytes);

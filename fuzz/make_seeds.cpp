@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const Bytes icon(iconArray.begin(), iconArray.end());
     const Bytes shortIcon(icon.begin(), icon.begin() + 600);
 
-    for (const char* target : {"image_buffer", "gallery_file"}) {
+    for (const char* target : {"image_buffer", "gallery_file", "ktp_pixels"}) {
         Seed(target, "pattern.ktp", image);
         Seed(target, "black.ktp", black);
         Seed(target, "seven_by_three", small);

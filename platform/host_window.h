@@ -20,9 +20,9 @@ struct WindowProgram {
 };
 
 // Reads the command line: --help, --version, --fullscreen, --scale N and an optional DIRECTORY, which
-// becomes the current directory (the program's start directory). --help and --version end the process
-// with 0 after their text; an unknown option or a missing directory ends it with 2 after one line on
-// standard error, before any window opens.
+// becomes the current directory (the program's start directory), or FILE, whose directory does. --help and
+// --version end the process with 0 after their text; an unknown option or a missing directory ends it with 2
+// after one line on standard error, before any window opens.
 WindowOptions WindowCommandLine(const WindowProgram& program, int argc, char** argv);
 
 void WindowHostStart(const WindowProgram& program, const WindowOptions& options = {});

@@ -1,6 +1,7 @@
 // The window programs' command line. Everything here happens before the window opens, so a bad command
 // line never shows one.
 #include "host_window.h"
+#include "platform/dos.h"
 
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ constexpr int BadUsage = 2;
 
 [[noreturn]] void ShowHelp(const WindowProgram& program) {
     const std::string command(program.command);
-    std::printf("Usage: %s [OPTION]... [DIRECTORY]\n"
+    std::printf("Usage: %s [OPTION]... [DIRECTORY | FILE]\n"
                 "%.*s\n"
                 "\n"
                 "  --fullscreen  start in full screen (Alt+Enter switches back and forth)\n"
@@ -39,7 +40,8 @@ constexpr int BadUsage = 2;
                 "  --version     show the version and end\n"
                 "\n"
                 "DIRECTORY is where the program starts, as if it had been changed to first; EXIT\n"
-                "returns to it. Ctrl+F5 saves the screen as a picture in the pictures directory.\n",
+                "returns to it. A FILE starts the program in the file's directory.\n"
+                "Ctrl+F5 saves the screen as a picture in the pictures directory.\n",
                 command.c_str(), static_cast<int>(program.summary.size()), program.summary.data(), MaxScale);
     std::fflush(stdout);
     std::exit(0);
@@ -55,13 +57,27 @@ int ParseScale(const WindowProgram& program, std::string_view text) {
     return scale;
 }
 
-void EnterDirectory(const WindowProgram& program, const std::string& directory) {
-    struct stat info {};
-    if (stat(directory.c_str(), &info) != 0)
-        Refuse(program, "cannot start in " + directory + ": " + std::strerror(errno));
-    if (!S_ISDIR(info.st_mode)) Refuse(program, "cannot start in " + directory + ": not a directory");
+void Enter(const WindowProgram& program, const std::string& directory) {
     if (chdir(directory.c_str()) != 0)
         Refuse(program, "cannot start in " + directory + ": " + std::strerror(errno));
+}
+
+// A directory is entered; a file (as a file manager's "open with" gives it) enters the directory that
+// holds it. The programs list only names DOS can hold, so a file with another name is started beside
+// with a word on how to give it one.
+void EnterStartPlace(const WindowProgram& program, const std::string& place) {
+    struct stat info {};
+    if (stat(place.c_str(), &info) != 0)
+        Refuse(program, "cannot start in " + place + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return Enter(program, place);
+    const std::size_t slash = place.rfind('/');
+    const std::string name = slash == std::string::npos ? place : place.substr(slash + 1);
+    if (!DosCouldHold(name))
+        std::fprintf(stderr,
+                     "%.*s: %s is not listed: its name is not one DOS can hold (\"ktpico --dos-names\" "
+                     "gives it one)\n",
+                     static_cast<int>(program.command.size()), program.command.data(), name.c_str());
+    if (slash != std::string::npos) Enter(program, slash == 0 ? "/" : place.substr(0, slash));
 }
 
 } // namespace
@@ -98,6 +114,6 @@ WindowOptions WindowCommandLine(const WindowProgram& program, int argc, char** a
         directory = arg;
         haveDirectory = true;
     }
-    if (haveDirectory) EnterDirectory(program, directory);
+    if (haveDirectory) EnterStartPlace(program, directory);
     return options;
 }

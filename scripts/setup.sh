@@ -3,15 +3,17 @@
 #   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
 #   bash scripts/setup.sh programs   only what building and running the programs needs
 set -euo pipefail
-# Building and running tegelzet, rastrum and ktpico; a screenshot goes to the user's pictures directory.
-programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev xdg-user-dirs)
+# Building and running tegelzet, rastrum and ktpico and the image loader; a screenshot goes to the
+# user's pictures directory.
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgdk-pixbuf-2.0-dev xdg-user-dirs)
 # The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
 # small window manager, worked by xdotool and read through the X library, outside readers of our files,
-# the desktop's own tools that check an install, the compiler and browser of the page, and the
-# fuzzers' compiler.
+# the desktop's own tools that check an install, GdkPixbuf from Python, the package's builders and
+# checker, the compiler and browser of the page, and the fuzzers' compiler.
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
         evilwm x11-utils python3-xlib
         desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
+        python3-gi gir1.2-gdkpixbuf-2.0 dpkg-dev lintian
         emscripten chromium clang libclang-rt-14-dev)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;

@@ -9,7 +9,8 @@ expected=(bin/tegelzet bin/rastrum bin/ktpico
           share/applications/tegelzet.desktop share/applications/rastrum.desktop
           share/mime/packages/ktp.xml share/thumbnailers/ktp.thumbnailer
           share/man/man1/tegelzet.1 share/man/man1/rastrum.1 share/man/man1/ktpico.1
-          share/doc/ktp_icons/LICENSE share/doc/ktp_icons/README.md)
+          share/doc/ktp_icons/LICENSE share/doc/ktp_icons/README.md
+          bin/uninstall-ktp_icons share/ktp_icons/installed-files)
 for program in tegelzet rastrum; do
     for size in 32 64 128; do expected+=("share/icons/hicolor/${size}x$size/apps/$program.png"); done
 done

@@ -56,7 +56,6 @@ TEST_F(WindowCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
         {"--scale=-1"},
         {"--fullscreen", "--help=yes"},
         {(dir / "missing").string()},
-        {(dir / "plain.txt").string()},
         {dir.path.string(), dir.path.string()},
     };
     for (const Program& program : Programs()) {
@@ -73,12 +72,46 @@ TEST_F(WindowCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
     }
 }
 
+// A file starts the program beside it, so the program goes on to look for its mouse, which this
+// display lacks (exit code 1 and the host's line). A name the programs would not list gets one line
+// first that says so and names the way to give it one.
+TEST_F(WindowCommandLine, AFileStartsTheProgramAndANameDosCannotHoldIsNamed) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool named;
+    } cases[] = {
+        {"PIC.KTP", false}, {"plain.txt", false},    {"12345678.ico", false},
+        {"NOEXT", false},   {"123456789.ktp", true}, {"a b.ktp", true},
+        {"pic.jpeg", true}, {"x.y.ico", true},       {"trail.", true},
+    };
+    for (const Program& program : Programs()) {
+        for (const auto& c : cases) {
+            testing_support::WriteText(dir / c.name, "x");
+            const ProcessResult r = RunProcess({program.path, (dir / c.name).string()}, dir.path);
+            const std::string what = std::string(program.command) + " " + c.name;
+            EXPECT_EQ(r.exitCode, 1) << what << "\n" << r.err;
+            const bool named = r.err.find("--dos-names") != std::string::npos;
+            EXPECT_EQ(named, c.named) << what << "\n" << r.err;
+            // One line, the first; what follows is the host's (and, in a sanitizer build, the desktop
+            // libraries' leak report).
+            if (c.named) {
+                EXPECT_EQ(r.err.find("--dos-names", r.err.find('\n')), std::string::npos) << what << "\n"
+                                                                                          << r.err;
+                EXPECT_EQ(r.err.rfind(std::string(program.command) + ": " + c.name + " ", 0), 0u)
+                    << what << "\n"
+                    << r.err;
+            }
+        }
+    }
+}
+
 TEST_F(WindowCommandLine, HelpAndVersionAnswerOnStandardOutput) {
     for (const Program& program : Programs()) {
         const ProcessResult help = RunProcess({program.path, "--help"});
         EXPECT_EQ(help.exitCode, 0) << help.err;
         EXPECT_EQ(help.err, "");
-        for (const char* option : {"--fullscreen", "--scale N", "--help", "--version", "DIRECTORY"})
+        for (const char* option : {"--fullscreen", "--scale N", "--help", "--version", "DIRECTORY", "FILE"})
             EXPECT_NE(help.out.find(option), std::string::npos)
                 << program.command << " --help lacks " << option;
         const ProcessResult version = RunProcess({program.path, "--version"});
