@@ -1,5 +1,5 @@
 // The page's program: TEGELZET or RASTRUM, as the page asks (its first argument).
-#include "platform/host_web.h"
+#include "hosts/web/host_web.h"
 #include "rastrum/program.h"
 #include "tegelzet/program.h"
 

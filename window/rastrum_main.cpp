@@ -1,5 +1,5 @@
 // RASTRUM in a desktop window: the command line read, the window host started, then the program.
-#include "platform/host_window.h"
+#include "hosts/window/host_window.h"
 #include "rastrum/program.h"
 
 #include "RastrumIcon.inc"

@@ -1,5 +1,5 @@
 // TEGELZET in a desktop window: the command line read, the window host started, then the program.
-#include "platform/host_window.h"
+#include "hosts/window/host_window.h"
 #include "tegelzet/program.h"
 
 #include "TegelzetIcon.inc"

@@ -2,8 +2,8 @@
 // hand cursor.
 #include "kit/mouse_interface.h"
 
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
 

@@ -1,6 +1,6 @@
 // The key buffer: the character codes the programs read, no key lost however many wait, one
 // millisecond per poll, and what Ctrl-C and Ctrl-Break do with the check on and off.
-#include "platform/host_replay.h"
+#include "hosts/replay/host_replay.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 

@@ -1,7 +1,7 @@
 // The machine's power-on and its at-exit work, as the hosts use them.
+#include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

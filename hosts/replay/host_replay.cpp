@@ -1,19 +1,19 @@
 // Headless host: a virtual clock that never sleeps and a scripted user. The script is parsed once into
 // timed events; the clock's every step applies the events that have come due.
-#include "host_replay.h"
+#include "hosts/replay/host_replay.h"
 
-#include "dos.h"
-#include "graph.h"
-#include "host.h"
-#include "host_buttons.h"
-#include "host_cp437.h"
-#include "host_keys.h"
-#include "host_monitor.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "png_writer.h"
-#include "timer.h"
-#include "video_refresh.h"
+#include "hosts/host_buttons.h"
+#include "hosts/host_cp437.h"
+#include "hosts/host_keys.h"
+#include "hosts/host_monitor.h"
+#include "hosts/png_writer.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/timer.h"
+#include "platform/video_refresh.h"
 
 #include <charconv>
 #include <cstdio>

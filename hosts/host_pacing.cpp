@@ -1,7 +1,7 @@
 // The real-time pacing both showing hosts share.
-#include "host_pacing.h"
+#include "hosts/host_pacing.h"
 
-#include "graph.h"
+#include "platform/graph.h"
 
 #include <algorithm>
 

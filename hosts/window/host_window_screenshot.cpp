@@ -1,8 +1,8 @@
 // The window host's screenshot key: what the monitor shows, written as an indexed PNG into the user's
 // pictures directory under a name no earlier file has.
-#include "host_monitor.h"
-#include "host_window_internal.h"
-#include "png_writer.h"
+#include "hosts/host_monitor.h"
+#include "hosts/png_writer.h"
+#include "hosts/window/host_window_internal.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Headless host: a virtual clock and a scripted user (the script format of the replay tool).
-#include "machine.h"
+#include "platform/machine.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 // The window programs' command line. Everything here happens before the window opens, so a bad command
 // line never shows one.
-#include "host_window.h"
+#include "hosts/window/host_window.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a picture of colour indices as an indexed PNG whose palette entry i is screen colour i.
-#include "platform/host_palette.h"
+#include "hosts/host_palette.h"
 
 #include <cstdint>
 #include <span>

@@ -1,14 +1,14 @@
 // The window host: the emulated machine in a real SDL2 window, paced to real time. The host_window files
 // are the only code that talks to SDL; everything they learn goes into the machine through the mouse
 // driver's and the key buffer's host calls, and everything they show is what the monitor shows.
-#include "host_window.h"
+#include "hosts/window/host_window.h"
 
-#include "dos.h"
-#include "host.h"
-#include "host_window_internal.h"
-#include "machine.h"
-#include "mouse.h"
-#include "video_refresh.h"
+#include "hosts/window/host_window_internal.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/video_refresh.h"
 
 #include <SDL_syswm.h>
 

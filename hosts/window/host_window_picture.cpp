@@ -1,10 +1,10 @@
 // The window host's picture: what the monitor shows, scaled by the host itself into the window's own
 // surface at up to 60 frames a second. No renderer: a graphics stack (and, without a graphics card, its
 // processor emulation) would cost far more memory and time than drawing a 640 x 480 picture directly.
-#include "host_monitor.h"
-#include "host_palette.h"
-#include "host_window_internal.h"
-#include "mouse.h"
+#include "hosts/host_monitor.h"
+#include "hosts/host_palette.h"
+#include "hosts/window/host_window_internal.h"
+#include "platform/mouse.h"
 
 #include <algorithm>
 #include <array>

@@ -2,21 +2,21 @@
 // C:\ kept in the browser's storage. Its browser half is host_web.js; the two meet through the few
 // functions declared below. The programs' waits yield to the browser (Asyncify) where the window host
 // sleeps, so a program that waits for the user costs the page next to nothing.
-#include "host_web.h"
+#include "hosts/web/host_web.h"
 
-#include "graph.h"
-#include "host.h"
-#include "host_buttons.h"
-#include "host_cp437.h"
-#include "host_keys.h"
-#include "host_monitor.h"
-#include "host_pacing.h"
-#include "host_palette.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "mouse.h"
-#include "timer.h"
-#include "video_refresh.h"
+#include "hosts/host_buttons.h"
+#include "hosts/host_cp437.h"
+#include "hosts/host_keys.h"
+#include "hosts/host_monitor.h"
+#include "hosts/host_pacing.h"
+#include "hosts/host_palette.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/timer.h"
+#include "platform/video_refresh.h"
 
 #include <emscripten.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "graph.h"
-#include "host_pacing.h"
-#include "host_window.h"
+#include "hosts/host_pacing.h"
+#include "hosts/window/host_window.h"
+#include "platform/graph.h"
 
 namespace window_host {
 

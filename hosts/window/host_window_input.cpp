@@ -1,12 +1,12 @@
 // The window host's input: the desktop's pointer, buttons and keys become the mouse driver's position and
 // button word and the key buffer's codes; the events are fetched here, with the waits for them.
-#include "host.h"
-#include "host_buttons.h"
-#include "host_cp437.h"
-#include "host_keys.h"
-#include "host_window_internal.h"
-#include "keyboard.h"
-#include "mouse.h"
+#include "hosts/host_buttons.h"
+#include "hosts/host_cp437.h"
+#include "hosts/host_keys.h"
+#include "hosts/window/host_window_internal.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 #include <poll.h>
 
