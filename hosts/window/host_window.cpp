@@ -3,12 +3,12 @@
 // driver's and the key buffer's host calls, and everything they show is what the monitor shows.
 #include "hosts/window/host_window.h"
 
-#include "hosts/window/host_window_internal.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video_refresh.h"
+#include "private/host_window_internal.h"
 
 #include <SDL_syswm.h>
 

@@ -3,10 +3,10 @@
 #include "hosts/host_buttons.h"
 #include "hosts/host_cp437.h"
 #include "hosts/host_keys.h"
-#include "hosts/window/host_window_internal.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "private/host_window_internal.h"
 
 #include <poll.h>
 

@@ -2,7 +2,7 @@
 // pictures directory under a name no earlier file has.
 #include "hosts/host_monitor.h"
 #include "hosts/png_writer.h"
-#include "hosts/window/host_window_internal.h"
+#include "private/host_window_internal.h"
 
 #include <sys/stat.h>
 

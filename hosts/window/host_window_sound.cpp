@@ -1,7 +1,7 @@
 // The window host's speaker: a square wave through SDL's audio device, faded in and out so that a tone
 // never clicks, and the device paused while there is nothing to hear.
-#include "hosts/window/host_window_internal.h"
 #include "platform/host.h"
+#include "private/host_window_internal.h"
 
 #include <algorithm>
 #include <atomic>
