@@ -1,7 +1,7 @@
 // The real-time pacing both showing hosts share.
 #include "hosts/host_pacing.h"
 
-#include "platform/graph.h"
+#include "platform/host/graph.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/graph.h"
+#include "platform/host/graph.h"
 
 #include "platform/cost_model.h"
 #include "platform/host.h"

@@ -5,8 +5,8 @@
 
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/host/mouse.h"
 #include "platform/machine.h"
-#include "platform/mouse.h"
 #include "platform/video_refresh.h"
 #include "private/host_window_internal.h"
 

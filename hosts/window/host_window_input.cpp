@@ -4,8 +4,8 @@
 #include "hosts/host_cp437.h"
 #include "hosts/host_keys.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/mouse.h"
 #include "private/host_window_internal.h"
 
 #include <poll.h>

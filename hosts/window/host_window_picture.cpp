@@ -3,7 +3,8 @@
 // processor emulation) would cost far more memory and time than drawing a 640 x 480 picture directly.
 #include "hosts/host_monitor.h"
 #include "hosts/host_palette.h"
-#include "platform/mouse.h"
+#include "platform/host/graph.h"
+#include "platform/host/mouse.h"
 #include "private/host_window_internal.h"
 
 #include <algorithm>

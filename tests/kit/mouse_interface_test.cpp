@@ -4,7 +4,7 @@
 
 #include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/mouse.h"
+#include "platform/host/mouse.h"
 #include "platform/timer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "hosts/replay/host_replay.h"
 #include "platform/cost_model.h"
 #include "platform/graph.h"
-#include "platform/random.h"
+#include "platform/host/random.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
 

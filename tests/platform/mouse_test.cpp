@@ -2,8 +2,8 @@
 // hold the position, the button word, the cursor shape and how the cursor is composed over a frame.
 #include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/mouse.h"
+#include "platform/host/graph.h"
+#include "platform/host/mouse.h"
 
 #include <gtest/gtest.h>
 

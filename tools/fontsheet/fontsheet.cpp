@@ -6,7 +6,7 @@
 // Two screens are drawn one after the other and stacked into a 640 x 960 picture.
 #include "hosts/png_writer.h"
 #include "hosts/replay/host_replay.h"
-#include "platform/graph.h"
+#include "platform/host/graph.h"
 
 #include <array>
 #include <cstdio>

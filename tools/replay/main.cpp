@@ -1,6 +1,7 @@
 // replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
 // script as its user.
 #include "hosts/replay/host_replay.h"
+#include "platform/host/mouse.h"
 #include "rastrum/program.h"
 #include "tegelzet/program.h"
 #include "tools/demo/demo.h"

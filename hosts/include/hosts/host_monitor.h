@@ -2,9 +2,9 @@
 // What the monitor shows, the same in every host: video memory, all black while the video refresh is off
 // or graphics mode is not on, and the mouse driver's cursor drawn over it while it is visible (the cursor
 // is never part of video memory).
-#include "platform/graph.h"
-#include "platform/mouse.h"
-#include "platform/video_refresh.h"
+#include "platform/host/graph.h"
+#include "platform/host/mouse.h"
+#include "platform/host/video_refresh.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -28,10 +28,6 @@ int RegisterBGIfont();
 // and exit code 1. driver and mode are passed as the programs pass them; pathToDriver is never read.
 void InitGraph(int& driver, int& mode, std::string_view pathToDriver);
 void CloseGraph();
-// The adapter switched on (at the machine's power-on): text mode, black video memory, the library's
-// defaults, no font registered. Without a VGA graphics mode cannot be entered.
-void GraphPowerOn(bool adapterPresent);
-bool GraphActive();
 
 void ClearViewPort();
 void SetColor(int colour); // low four bits count
@@ -52,8 +48,3 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 // Draws a buffer with its top-left pixel at (x, y); mode 0 copies. Reads only the bytes the buffer
 // holds: a buffer too short for its size words draws only its complete rows.
 void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode);
-
-// Video memory for the hosts: ScreenWidth * ScreenHeight colour indices, row-major.
-std::span<const std::uint8_t> VideoMemory();
-// Bumped on every change of video memory, so a host knows when a new frame is worth showing.
-std::uint64_t VideoGeneration();

@@ -8,12 +8,3 @@ std::uint8_t ReadKey();  // waits (polling) until a key is there
 // While the check is on, Ctrl-C or Ctrl-Break at a key read restores the text screen and ends the
 // program with exit code 255; while it is off Ctrl-C reads as character 3 and Ctrl-Break is dropped.
 void SetCtrlBreakCheck(bool on);
-
-// Host side: typed keys go into the buffer (no key is ever lost).
-void KeyboardPush(std::uint8_t code);
-void KeyboardPushExtended(std::uint8_t scanCode);
-void KeyboardPushCtrlC();
-void KeyboardPushCtrlBreak();
-void KeyboardClear();
-// An empty buffer and the Ctrl-Break check on, at the machine's power-on.
-void KeyboardPowerOn();

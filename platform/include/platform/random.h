@@ -3,5 +3,3 @@
 
 // Pseudo-random integer 0 <= r < range; 0 for a range below 1.
 int Random(int range);
-// The sequence from its start, as at the machine's power-on.
-void RandomReset();

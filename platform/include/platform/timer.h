@@ -8,6 +8,3 @@ std::int64_t ClockNowMs();
 std::int64_t ClockNowUs();
 
 void Delay(unsigned ms);
-
-// Time 0, at the machine's power-on.
-void TimerPowerOn();
