@@ -1,6 +1,7 @@
 #pragma once
-// The one seam to the outside world. Two implementations, chosen at link time: host_window (a real SDL2
-// window) and host_replay (a virtual clock and a scripted user).
+// The one seam to the outside world: what a host provides to the machine. One of the hosts in hosts/
+// is chosen at link time: the window (a real SDL2 window), replay (a virtual clock and a scripted user)
+// or web (a browser page). Reachable only from platform's sources and from hosts/.
 #include <cstdint>
 #include <string_view>
 
