@@ -7,7 +7,6 @@
 #include "hosts/host_keys.h"
 #include "hosts/host_monitor.h"
 #include "hosts/png_writer.h"
-#include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host/graph.h"
 #include "platform/host/keyboard.h"

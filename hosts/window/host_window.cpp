@@ -3,7 +3,6 @@
 // driver's and the key buffer's host calls, and everything they show is what the monitor shows.
 #include "hosts/window/host_window.h"
 
-#include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host/mouse.h"
 #include "platform/machine.h"
