@@ -3,7 +3,8 @@
 #include "programs/program_table.h"
 
 int main(int argc, char** argv) {
-    const ProgramRow& row = *FindProgram("rastrum");
+    // Looked up at compile time: the executable holds this program alone.
+    constexpr ProgramRow row = *FindProgram("rastrum");
     const WindowProgram program{row.name, row.id, row.summary, row.icon};
     const WindowOptions options = WindowCommandLine(program, argc, argv);
     WindowHostStart(program, options);

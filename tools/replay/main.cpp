@@ -23,7 +23,7 @@ constexpr std::string_view DemoId = "demo";
 
 std::string ProgramIds() {
     std::string ids;
-    for (const ProgramRow& row : ProgramTable()) ids += (ids.empty() ? "" : "|") + std::string(row.id);
+    for (const ProgramRow& row : ProgramTable) ids += (ids.empty() ? "" : "|") + std::string(row.id);
     return ids;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // TEGELZET and RASTRUM as every host presents them: one row each, read by the window entry points,
 // the page's entry, replay and the page's programs.json.
+#include "rastrum/program.h"
+#include "tegelzet/program.h"
+
+#include "RastrumIcon.inc"
+#include "TegelzetIcon.inc"
+
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,6 +21,18 @@ struct ProgramRow {
     void (*entry)();                    // the program itself; it never returns
 };
 
-std::span<const ProgramRow> ProgramTable();
+inline constexpr std::array<ProgramRow, 2> ProgramTable{{
+    {"tegelzet", "TEGELZET", "Picture to Icon Converter",
+     "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon.",
+     TegelzetIcon, tegelzet::Program},
+    {"rastrum", "RASTRUM", "Icon to Picture Converter",
+     "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon,
+     rastrum::Program},
+}};
+
 // The row of the program with this id; nullptr when there is none.
-const ProgramRow* FindProgram(std::string_view id);
+constexpr const ProgramRow* FindProgram(std::string_view id) {
+    for (const ProgramRow& row : ProgramTable)
+        if (row.id == id) return &row;
+    return nullptr;
+}
