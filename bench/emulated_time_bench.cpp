@@ -1,8 +1,8 @@
 // How long the programs' drawing takes in emulated time, the measure of the cost model: the dissolve
 // of the exit (10,000 small bars), one full-screen bar, and a page of shadowed text with its clearing.
 // Real time per iteration is what Google Benchmark reports; the emulated times are the counters.
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 #include "platform/random.h"
 #include "platform/timer.h"
 

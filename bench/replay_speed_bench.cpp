@@ -1,8 +1,8 @@
 // How much faster than real time the replay host runs a session: one emulated minute of a program that
 // draws and polls, with a scripted user moving the mouse. The "speedup" counter is emulated seconds per
 // real second; the target is at least 200.
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"

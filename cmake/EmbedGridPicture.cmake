@@ -30,8 +30,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-function(embed_grid_picture target input symbol)
-  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+# The header of one picture, SYMBOL.inc in OUT_DIR, made by a build command; the target that lists it
+# among its sources has it made.
+function(grid_picture_header input symbol out_dir)
   set(out ${out_dir}/${symbol}.inc)
   add_custom_command(
     OUTPUT ${out}
@@ -39,6 +40,4 @@ function(embed_grid_picture target input symbol)
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedGridPicture.cmake
     DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedGridPicture.cmake
     COMMENT "Embedding ${input}")
-  target_sources(${target} PRIVATE ${out})
-  target_include_directories(${target} PRIVATE ${out_dir})
 endfunction()

@@ -1,6 +1,6 @@
-#include "colour_map.h"
+#include "formats/colour_map.h"
 
-#include "colours.h"
+#include "formats/colours.h"
 
 #include <algorithm>
 #include <array>

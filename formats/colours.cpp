@@ -1,4 +1,4 @@
-#include "colours.h"
+#include "formats/colours.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "icon.h"
+#include "formats/icon.h"
 
-#include "colours.h"
+#include "formats/colours.h"
 
 #include <algorithm>
 

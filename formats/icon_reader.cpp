@@ -1,7 +1,7 @@
-#include "icon_reader.h"
+#include "formats/icon_reader.h"
 
-#include "colour_map.h"
-#include "pixel_grid.h"
+#include "formats/colour_map.h"
+#include "formats/pixel_grid.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The planar picture buffer. Rows are packed and unpacked eight pixels at a time, as the bytes of a
 // 64-bit word with the leftmost pixel in the low byte whatever the machine's byte order: a plane byte
 // turns into or out of eight pixel bits in a few operations instead of eight.
-#include "image_buffer.h"
+#include "formats/image_buffer.h"
 
 #include <algorithm>
 #include <array>

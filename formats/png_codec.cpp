@@ -1,4 +1,4 @@
-#include "png_codec.h"
+#include "formats/png_codec.h"
 
 #include <png.h>
 

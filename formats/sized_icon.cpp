@@ -1,4 +1,4 @@
-#include "sized_icon.h"
+#include "formats/sized_icon.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 
 #include <sanitizer/allocator_interface.h>
 #include <unistd.h>

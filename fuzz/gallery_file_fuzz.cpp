@@ -3,7 +3,7 @@
 #include "formats/image_buffer.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/graph.h"
-#include "platform/mouse.h"
+#include "platform/host/mouse.h"
 #include "tegelzet/gallery.h"
 #include "tegelzet/state.h"
 

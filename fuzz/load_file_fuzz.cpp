@@ -3,7 +3,7 @@
 #include "formats/icon.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "platform/host/keyboard.h"
 #include "rastrum/load.h"
 #include "rastrum/state.h"
 

@@ -2,7 +2,7 @@
 // the buffer holds, inside the screen, to the buffer's colours, and nothing else.
 #include "formats/image_buffer.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/graph.h"
+#include "platform/host/graph.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The failure of the last DOS operation: its run-time error number and the host's words for it, kept
 // for the run-time error report.
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "private/dos_internal.h"
 
 #include <cstring>
 

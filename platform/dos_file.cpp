@@ -2,8 +2,8 @@
 // DOS layer owns. A program holds only a handle. A file being written lives under a hidden temporary
 // name until its close renames it over the target; every exit abandons the writes still open.
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
-#include "platform/temporary_name.h"
+#include "private/dos_internal.h"
+#include "temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // DOS names: case folding, the 8.3 names the directory search can report, the masks it matches and
 // the plain names the programs accept for a file they write.
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "private/dos_internal.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // DOS paths on a POSIX file system: drive C: is the root, "\" and "/" both separate components, and
 // each component matches an entry of the host directory without regard to case.
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "private/dos_internal.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The directory search: find first and find next over the ordinary files whose 8.3 names match a mask.
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "private/dos_internal.h"
 
 #include <dirent.h>
 

@@ -1,7 +1,7 @@
 // The default 8 x 8 bitmap font, turned from fonts/default_font.txt into a table by the compiler.
-#include "graph_fonts.h"
+#include "platform/graph_fonts.h"
 
-#include "font_parse.h"
+#include "platform/font_parse.h"
 
 #include "default_font_text.inc"
 

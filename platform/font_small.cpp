@@ -1,7 +1,7 @@
 // The small stroked font, turned from fonts/small_font.txt into a table by the compiler.
-#include "graph_fonts.h"
+#include "platform/graph_fonts.h"
 
-#include "font_parse.h"
+#include "platform/font_parse.h"
 
 #include "small_font_text.inc"
 

@@ -1,9 +1,9 @@
-#include "graph.h"
+#include "platform/host/graph.h"
 
-#include "cost_model.h"
-#include "graph_internal.h"
-#include "host.h"
-#include "runtime.h"
+#include "platform/cost_model.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "private/graph_internal.h"
 
 #include <algorithm>
 #include <array>

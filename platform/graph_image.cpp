@@ -1,8 +1,8 @@
 // Picture buffers on the screen: rows of video memory in the planar layout of formats/image_buffer.h,
 // through the codec's row primitive.
 #include "formats/image_buffer.h"
-#include "graph.h"
-#include "graph_internal.h"
+#include "platform/graph.h"
+#include "private/graph_internal.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Text in the two fonts: the 8 x 8 bitmap font scaled by whole pixels, and the small stroked font
 // scaled from its native size.
-#include "graph.h"
-#include "graph_fonts.h"
-#include "graph_internal.h"
+#include "platform/graph.h"
+#include "platform/graph_fonts.h"
+#include "private/graph_internal.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 // The key buffer. It never fills up: every key the host delivers is kept until the program reads it.
 // Ctrl-C and Ctrl-Break travel through the buffer as marks, so they act where the program reads them.
-#include "platform/keyboard.h"
+#include "platform/host/keyboard.h"
 
 #include "platform/cost_model.h"
-#include "platform/graph.h"
+#include "platform/host/graph.h"
 #include "platform/runtime.h"
 
 #include <deque>

@@ -1,19 +1,14 @@
-// Power-on and the at-exit work: the one place that knows every device of the machine.
+// Power-on: the one place that knows every device of the machine.
 #include "platform/machine.h"
 
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
+#include "platform/at_exit.h"
+#include "platform/host/graph.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/mouse.h"
+#include "platform/host/random.h"
+#include "platform/host/speaker.h"
+#include "platform/host/timer.h"
 #include "platform/video_refresh.h"
-
-namespace {
-
-bool atExitDone = false;
-
-} // namespace
 
 void MachinePowerOn(const MachineOptions& options) {
     MouseDriverInstall(options.mouseDriver);
@@ -23,11 +18,5 @@ void MachinePowerOn(const MachineOptions& options) {
     SpeakerPowerOn();
     RandomReset();
     SetVideoRefresh(true);
-    atExitDone = false;
-}
-
-void MachineAtExit() {
-    if (atExitDone) return;
-    atExitDone = true;
-    DosShutdown();
+    AtExitPowerOn();
 }

@@ -1,6 +1,6 @@
 // The interrupt 33h mouse driver model: a visibility counter, a position kept inside its ranges and the
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
-#include "platform/mouse.h"
+#include "platform/host/mouse.h"
 
 #include "platform/cost_model.h"
 #include "platform/dos.h"

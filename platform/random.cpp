@@ -1,6 +1,6 @@
 // The pseudo-random source: a permuted congruential generator (32-bit output from 64-bit state) from a
 // fixed start.
-#include "platform/random.h"
+#include "platform/host/random.h"
 
 #include <cstdint>
 

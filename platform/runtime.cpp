@@ -1,9 +1,9 @@
 // The ends of a program. Both go through the at-exit work once and then leave by the host.
 #include "platform/runtime.h"
 
+#include "platform/at_exit.h"
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/machine.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The PC speaker. The host hears of a change only.
-#include "platform/speaker.h"
+#include "platform/host/speaker.h"
 
 #include "platform/host.h"
 

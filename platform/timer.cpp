@@ -1,7 +1,7 @@
 // Emulated time and what the machine's work costs in it. Waits, polls and drawing each add their cost
 // and hand the new time to the host, which answers with the time the clock takes over (it may be ahead
 // when real time ran faster).
-#include "platform/timer.h"
+#include "platform/host/timer.h"
 
 #include "platform/cost_model.h"
 #include "platform/host.h"

@@ -1,5 +1,5 @@
 // The video refresh switch of the VGA BIOS (interrupt 10h, AH = 12h, BL = 36h).
-#include "platform/video_refresh.h"
+#include "platform/host/video_refresh.h"
 
 namespace {
 

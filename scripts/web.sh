@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the page (build/web/page) and serves it on 127.0.0.1 at PORT, 8000 when not given,
 # until interrupted. With --build-only it stops once the page is built.
-# The page takes the bundled samples from the native ci build, which this builds first.
+# The page takes the bundled samples and the program table from the native ci build, which this builds
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8000
@@ -20,7 +21,7 @@ fi
 bash scripts/setup.sh
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs" --target samples
+cmake --build --preset ci -j "$jobs" --target samples page_programs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 [ "$serve" = 1 ] || exit 0

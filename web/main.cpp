@@ -1,16 +1,11 @@
-// The page's program: TEGELZET or RASTRUM, as the page asks (its first argument).
-#include "platform/host_web.h"
-#include "rastrum/program.h"
-#include "tegelzet/program.h"
-
-#include <string_view>
+// The page's program: TEGELZET or RASTRUM, as the page asks (its first argument by id); TEGELZET when
+// the page asks for none or for one there is not.
+#include "hosts/web/host_web.h"
+#include "programs/program_table.h"
 
 int main(int argc, char** argv) {
-    const std::string_view asked = argc > 1 ? argv[1] : "tegelzet";
-    if (asked == "rastrum") {
-        WebHostStart("RASTRUM");
-        rastrum::Program();
-    }
-    WebHostStart("TEGELZET");
-    tegelzet::Program();
+    const ProgramRow* row = argc > 1 ? FindProgram(argv[1]) : nullptr;
+    if (row == nullptr) row = FindProgram("tegelzet");
+    WebHostStart(row->name);
+    row->entry();
 }

@@ -1,14 +1,12 @@
 // RASTRUM in a desktop window: the command line read, the window host started, then the program.
-#include "platform/host_window.h"
-#include "rastrum/program.h"
-
-#include "RastrumIcon.inc"
+#include "hosts/window/host_window.h"
+#include "programs/program_table.h"
 
 int main(int argc, char** argv) {
-    const WindowProgram program{
-        "RASTRUM", "rastrum",
-        "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon};
+    // Looked up at compile time: the executable holds this program alone.
+    constexpr ProgramRow row = *FindProgram("rastrum");
+    const WindowProgram program{row.name, row.id, row.summary, row.icon};
     const WindowOptions options = WindowCommandLine(program, argc, argv);
     WindowHostStart(program, options);
-    rastrum::Program();
+    row.entry();
 }

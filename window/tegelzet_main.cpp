@@ -1,15 +1,12 @@
 // TEGELZET in a desktop window: the command line read, the window host started, then the program.
-#include "platform/host_window.h"
-#include "tegelzet/program.h"
-
-#include "TegelzetIcon.inc"
+#include "hosts/window/host_window.h"
+#include "programs/program_table.h"
 
 int main(int argc, char** argv) {
-    const WindowProgram program{
-        "TEGELZET", "tegelzet",
-        "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon.",
-        TegelzetIcon};
+    // Looked up at compile time: the executable holds this program alone.
+    constexpr ProgramRow row = *FindProgram("tegelzet");
+    const WindowProgram program{row.name, row.id, row.summary, row.icon};
     const WindowOptions options = WindowCommandLine(program, argc, argv);
     WindowHostStart(program, options);
-    tegelzet::Program();
+    row.entry();
 }

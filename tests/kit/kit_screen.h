@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the screen kit tests: a fresh machine in graphics mode and pixel probes.
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
 
 #include <algorithm>
 #include <set>

@@ -2,9 +2,9 @@
 // hand cursor.
 #include "kit/mouse_interface.h"
 
+#include "hosts/replay/host_replay.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
-#include "platform/mouse.h"
+#include "platform/host/mouse.h"
 #include "platform/timer.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "kit/widgets.h"
 #include "kit_screen.h"
 
-#include "platform/keyboard.h"
+#include "platform/host/keyboard.h"
 #include "platform/timer.h"
 
 #include <gtest/gtest.h>

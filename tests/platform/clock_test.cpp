@@ -1,8 +1,8 @@
 // Emulated time, the drawing cost model, the speaker's changes and the pseudo-random source.
+#include "hosts/replay/host_replay.h"
 #include "platform/cost_model.h"
 #include "platform/graph.h"
-#include "platform/host_replay.h"
-#include "platform/random.h"
+#include "platform/host/random.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
 

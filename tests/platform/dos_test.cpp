@@ -1,7 +1,7 @@
 // DOS on a POSIX file system, on a temporary directory that holds the awkward cases: a directory, a
 // FIFO, a hidden file, a long name, symbolic links and two names that differ only in case.
+#include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
-#include "platform/host_replay.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
 

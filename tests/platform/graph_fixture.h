@@ -1,7 +1,7 @@
 #pragma once
 // A freshly initialised screen for the graphics library tests.
-#include "platform/graph.h"
-#include "platform/host_replay.h"
+#include "hosts/replay/host_replay.h"
+#include "platform/host/graph.h"
 
 #include <gtest/gtest.h>
 

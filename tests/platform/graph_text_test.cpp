@@ -2,6 +2,7 @@
 #include "graph_fixture.h"
 
 #include "platform/graph_fonts.h"
+#include "platform/host/graph.h"
 
 #include <set>
 #include <string>

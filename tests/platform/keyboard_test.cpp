@@ -1,7 +1,7 @@
 // The key buffer: the character codes the programs read, no key lost however many wait, one
 // millisecond per poll, and what Ctrl-C and Ctrl-Break do with the check on and off.
-#include "platform/host_replay.h"
-#include "platform/keyboard.h"
+#include "hosts/replay/host_replay.h"
+#include "platform/host/keyboard.h"
 #include "platform/timer.h"
 
 #include <gtest/gtest.h>

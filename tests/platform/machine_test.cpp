@@ -1,13 +1,13 @@
 // The machine's power-on and its at-exit work, as the hosts use them.
+#include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/host_replay.h"
-#include "platform/keyboard.h"
+#include "platform/host/graph.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/video_refresh.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
-#include "platform/video_refresh.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 // The interrupt 33h driver model as the programs rely on it: nesting of show and hide, ranges that
 // hold the position, the button word, the cursor shape and how the cursor is composed over a frame.
+#include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/host_replay.h"
-#include "platform/mouse.h"
+#include "platform/host/graph.h"
+#include "platform/host/mouse.h"
 
 #include <gtest/gtest.h>
 

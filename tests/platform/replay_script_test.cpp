@@ -1,8 +1,8 @@
 // The replay script: what it refuses (with the line named) and when its events reach the machine.
+#include "hosts/replay/host_replay.h"
 #include "platform/host.h"
-#include "platform/host_replay.h"
+#include "platform/host/mouse.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/timer.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Shots of video memory and of what the monitor shows, written by the replay host as indexed PNGs.
-#include "platform/graph.h"
+#include "hosts/png_writer.h"
+#include "hosts/replay/host_replay.h"
 #include "platform/host.h"
-#include "platform/host_replay.h"
-#include "platform/mouse.h"
-#include "platform/png_writer.h"
+#include "platform/host/graph.h"
+#include "platform/host/mouse.h"
 #include "platform/timer.h"
 #include "platform/video_refresh.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "platform/host_window.h"
+#include "hosts/window/host_window.h"
 #include "tools/demo/demo.h"
 
 int main() {

@@ -4,9 +4,9 @@
 //   fontsheet [OUTPUT.png]    (default: font_sheet.png in the current directory)
 //
 // Two screens are drawn one after the other and stacked into a 640 x 960 picture.
-#include "platform/graph.h"
-#include "platform/host_replay.h"
-#include "platform/png_writer.h"
+#include "hosts/png_writer.h"
+#include "hosts/replay/host_replay.h"
+#include "platform/host/graph.h"
 
 #include <array>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
 // script as its user.
-#include "platform/host_replay.h"
-#include "rastrum/program.h"
-#include "tegelzet/program.h"
+#include "hosts/replay/host_replay.h"
+#include "platform/host/mouse.h"
+#include "programs/program_table.h"
 #include "tools/demo/demo.h"
 
 #include <cstdio>
@@ -18,26 +18,23 @@ namespace {
 
 constexpr int ReplayFault = 125;
 
-struct ProgramEntry {
-    std::string_view name;
-    void (*entry)();
-};
-// demo is the hosts' own test program and stays out of the usage text.
-constexpr ProgramEntry Programs[] = {
-    {"tegelzet", tegelzet::Program},
-    {"rastrum", rastrum::Program},
-    {"demo", demo::Program},
-};
+// demo is the hosts' own test program, not one of the table's, and stays out of the usage text.
+constexpr std::string_view DemoId = "demo";
+
+std::string ProgramIds() {
+    std::string ids;
+    for (const ProgramRow& row : ProgramTable) ids += (ids.empty() ? "" : "|") + std::string(row.id);
+    return ids;
+}
 
 int Usage(const std::string& problem) {
-    std::fprintf(
-        stderr,
-        "replay: %s\n"
-        "usage: replay tegelzet|rastrum SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n"
-        "limits: a wait or a click lasts at most %lld ms, and all of a script's times add up to\n"
-        "        at most %lld ms; a type line takes memory in proportion to its length\n",
-        problem.c_str(), static_cast<long long>(ReplayLongestWaitMs),
-        static_cast<long long>(ReplayLongestScriptMs));
+    std::fprintf(stderr,
+                 "replay: %s\n"
+                 "usage: replay %s SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n"
+                 "limits: a wait or a click lasts at most %lld ms, and all of a script's times add up to\n"
+                 "        at most %lld ms; a type line takes memory in proportion to its length\n",
+                 problem.c_str(), ProgramIds().c_str(), static_cast<long long>(ReplayLongestWaitMs),
+                 static_cast<long long>(ReplayLongestScriptMs));
     return ReplayFault;
 }
 
@@ -73,10 +70,9 @@ int main(int argc, char** argv) {
     }
     if (positional.size() != 2) return Usage("a program and a script are needed");
 
-    const ProgramEntry* program = nullptr;
-    for (const ProgramEntry& candidate : Programs)
-        if (candidate.name == positional[0]) program = &candidate;
-    if (program == nullptr) return Usage("unknown program " + positional[0]);
+    void (*entry)() = positional[0] == DemoId ? demo::Program : nullptr;
+    if (const ProgramRow* row = FindProgram(positional[0])) entry = row->entry;
+    if (entry == nullptr) return Usage("unknown program " + positional[0]);
 
     const std::optional<std::string> script = ReadWhole(positional[1]);
     if (!script) {
@@ -88,5 +84,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replay: %s: %s\n", positional[1].c_str(), error->c_str());
         return ReplayFault;
     }
-    program->entry();
+    entry();
 }
