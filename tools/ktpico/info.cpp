@@ -1,8 +1,12 @@
 // What each file is, for a person or, with --json, for a script.
+#include "info.h"
+
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
-#include "ktpico.h"
+#include "formats/png_codec.h"
+#include "output.h"
+#include "picture_files.h"
 
 #include <cstdio>
 

@@ -1,6 +1,11 @@
 // ktpico: converts 32 x 32 16-colour pictures between image files (.ktp), icon files (.ico) and PNG,
 // many at a time, and between either and grid text.
-#include "ktpico.h"
+#include "convert.h"
+#include "info.h"
+#include "interrupt.h"
+#include "output.h"
+#include "png_commands.h"
+#include "text_commands.h"
 
 #include <sys/stat.h>
 
@@ -214,7 +219,6 @@ int main(int argc, char** argv) {
     const OutputKind out = KindOfName(line.output);
     if (out != OutputKind::Image && out != OutputKind::Icon)
         return UsageError(line.output + ": the output must end in .ktp or .ico");
-    if (command == "from-png")
-        return WriteFromPng(line.operands[0], line.output, {{}, line.sync, line.read, 1, 0});
+    if (command == "from-png") return WriteFromPng(line.operands[0], line.output, line.read, line.sync);
     return WriteFromText(line.operands[0], line.output, line.sync);
 }

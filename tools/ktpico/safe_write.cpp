@@ -1,4 +1,4 @@
-#include "ktpico.h"
+#include "safe_write.h"
 
 #include "names/temporary_name.h"
 

@@ -1,0 +1,42 @@
+#pragma once
+// Reading the files named on the command line: as much of a file as ktpico takes, what is too large for
+// it, and the pictures of what was read.
+#include "formats/picture_bytes.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct FileHead {
+    std::vector<std::uint8_t> bytes; // at most the limit asked for
+    std::uint64_t fileSize = 0;      // the whole length, which may exceed bytes.size()
+    FileIdentity identity;
+    std::string error; // empty when the file was read
+};
+
+// Reads up to limit bytes of a regular file, or of standard input for "-"; error says why it could
+// not ("not found", ...).
+FileHead ReadFileHead(const std::string& path, std::size_t limit);
+
+// Largest file read whole: far above any real icon, small enough for memory.
+inline constexpr std::size_t PictureReadLimit = 32u << 20;
+
+// The pictures of a file as read; an icon or PNG longer than what was read is refused as too large.
+LoadedPicture GridOfImageFile(const FileHead& file);
+LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options);
+LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options);
+LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options);
+
+enum class OutputKind { Unknown, Image, Icon, Png };
+// By the extension of the name, without regard to case.
+OutputKind KindOfName(const std::string& path);
+
+// Where the user gave a picture to the command for another kind: the command that takes it.
+std::string WrongCommand(PictureKind kind);
