@@ -4,6 +4,7 @@
 #include "formats/grid_png.h"
 #include "formats/image_buffer.h"
 #include "interrupt.h"
+#include "names/dos_name.h"
 #include "output.h"
 #include "safe_write.h"
 
@@ -112,6 +113,68 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     }
 }
 
+std::string NormalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// The directory part of an output path, with its slash, and its name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {{}, path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string DirectoryKey(const std::string& directory) {
+    return NormalPath(directory.empty() ? "." : directory);
+}
+
+// --dos-names: in each output directory the names DOS holds, clashes numbered in input order. An output
+// named twice (one input given twice) is named once, so that the later one is refused as ever.
+void GiveDosNames(std::vector<Conversion>& all) {
+    std::map<std::string, std::size_t> firstOf;
+    std::map<std::string, std::vector<std::size_t>> byDirectory;
+    std::vector<std::size_t> sameAs(all.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].input == "-") continue;
+        const auto [at, isNew] = firstOf.emplace(NormalPath(all[i].output), i);
+        if (!isNew) {
+            sameAs[i] = at->second;
+            continue;
+        }
+        byDirectory[DirectoryKey(SplitPath(all[i].output).first)].push_back(i);
+    }
+    for (const auto& [directory, members] : byDirectory) {
+        std::vector<std::string> names;
+        for (const std::size_t i : members) names.push_back(SplitPath(all[i].output).second);
+        const std::vector<std::string> dosNames = DosNamesOf(names);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            std::string& output = all[members[k]].output;
+            output = SplitPath(output).first + dosNames[k];
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (sameAs[i] != all.size()) all[i].output = all[sameAs[i]].output;
+}
+
+// How many of the outputs the programs' directory search would not list: names DOS cannot hold, and a
+// second spelling of a name already in the same directory.
+std::size_t UnlistedOutputs(const std::vector<Conversion>& all) {
+    std::size_t unlisted = 0;
+    std::map<std::string, std::string> spellingOf; // directory and upper-case name -> the name
+    for (const Conversion& c : all) {
+        if (c.input == "-" || !c.refusal.empty()) continue;
+        const auto [directory, name] = SplitPath(c.output);
+        if (!IsDosName(name)) {
+            ++unlisted;
+            continue;
+        }
+        const std::string key = DirectoryKey(directory) + "/" + DosNameOf(name);
+        const auto [at, isNew] = spellingOf.emplace(key, name);
+        if (!isNew && at->second != name) ++unlisted;
+    }
+    return unlisted;
+}
+
 // Whether a progress line stands on the terminal, to be cleared before the next report.
 bool progressShown = false;
 
@@ -213,12 +276,24 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
         c.input = inputs[i];
         if (c.input == "-") continue;
         c.output = OutputPathFor(c.input, options.outDir, target);
-        const std::string key = std::filesystem::path(c.output).lexically_normal().string();
-        const auto [at, isNew] = firstFor.emplace(key, i);
+    }
+    if (options.dosNames) GiveDosNames(all);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        Conversion& c = all[i];
+        if (c.input == "-") continue;
+        const auto [at, isNew] = firstFor.emplace(NormalPath(c.output), i);
         if (!isNew)
             c.refusal =
                 "its output " + c.output + " is also the output of " + inputs[at->second] + ": not replaced";
     }
+    // Only the programs' own files are listed by them; a PNG never is.
+    if (!options.dosNames && target != Target::Png)
+        if (const std::size_t unlisted = UnlistedOutputs(all); unlisted > 0)
+            std::fprintf(
+                stderr,
+                "ktpico: warning: the programs would not list %zu of the outputs (DOS holds only 8.3 "
+                "names, case ignored); --dos-names gives every output a name they list\n",
+                unlisted);
     std::size_t failed = 0;
     for (std::size_t from = 0, size = choose ? SampleSize : BatchSize; from < all.size();
          from += size, size = BatchSize) {

@@ -14,6 +14,7 @@ struct ConvertOptions {
     ReadOptions read;
     int scale = 1;     // to-png: each pixel as scale x scale
     unsigned jobs = 0; // files converted at once; 0 for one per core
+    bool dosNames = false; // every output under a name DOS holds, clashes numbered
 };
 
 // The output file for an input: same base name, the new extension in the case style of the old one;

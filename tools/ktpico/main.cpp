@@ -97,6 +97,7 @@ struct CommandLine {
     bool hasOutput = false;
     bool sync = false;
     bool json = false;
+    bool dosNames = false;
     int scale = 0; // 0 when not given
     int size = 0;
     int jobs = 0;
@@ -140,6 +141,8 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
             line.read.dither = true;
         } else if (a == "--json") {
             line.json = true;
+        } else if (a == "--dos-names") {
+            line.dosNames = true;
         } else if (a == "--scale") {
             if (!valueOf(i, value) || !ParseNumber(value, 1, 64, line.scale))
                 return "--scale needs a whole number from 1 to 64";
@@ -165,6 +168,7 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
     if (line.size != 0 && c != "thumbnail") return "-s is for thumbnail";
     if (line.json && c != "info") return "--json is for info";
     if (line.jobs != 0 && !converts) return "-j is for to-ico, to-ktp and to-png";
+    if (line.dosNames && !converts) return "--dos-names is for to-ico, to-ktp and to-png";
     return {};
 }
 
@@ -191,14 +195,23 @@ int main(int argc, char** argv) {
         if (line.operands.empty()) return UsageError(command + " needs at least one file");
         if (line.hasOutput) {
             struct stat st {};
-            if (stat(line.output.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            const bool exists = stat(line.output.c_str(), &st) == 0;
+            // A picture's name, or any file that is there, is a file name given where a directory belongs.
+            if ((exists && !S_ISDIR(st.st_mode)) ||
+                (!exists && KindOfName(line.output) != OutputKind::Unknown))
+                return UsageError("-o takes a directory; the output names follow the inputs");
+            if (!exists) {
                 ReportFailure(line.output, "the output directory does not exist or is not a directory");
                 return 1;
             }
         }
         WatchInterrupts();
-        ConvertOptions options{line.output, line.sync, line.read, line.scale == 0 ? 1 : line.scale,
-                               static_cast<unsigned>(line.jobs)};
+        ConvertOptions options{line.output,
+                               line.sync,
+                               line.read,
+                               line.scale == 0 ? 1 : line.scale,
+                               static_cast<unsigned>(line.jobs),
+                               line.dosNames};
         const Target target = command == "to-ico"   ? Target::Icon
                               : command == "to-ktp" ? Target::Image
                                                     : Target::Png;

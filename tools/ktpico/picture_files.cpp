@@ -36,19 +36,38 @@ std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector
     return {};
 }
 
+// A stream is read one byte past the limit, to tell one that fits from one that does not.
+void ReadStream(int fd, std::size_t limit, FileHead& head) {
+    head.error = ReadAll(fd, limit + 1, 0, head.bytes);
+    head.fileSize = head.bytes.size();
+    head.lengthUnknown = head.bytes.size() > limit;
+    if (head.lengthUnknown) head.bytes.resize(limit);
+}
+
 } // namespace
 
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        head.error = ReadAll(STDIN_FILENO, limit + 1, 0, head.bytes);
-        head.fileSize = head.bytes.size();
-        if (head.bytes.size() > limit) head.bytes.resize(limit);
+        ReadStream(STDIN_FILENO, limit, head);
         return head;
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         head.error = (errno == ENOENT || errno == ENOTDIR) ? "not found" : Unreadable(errno);
+        return head;
+    }
+    // A pipe named as a file, as the shell's <(...) gives, is read as standard input is. Its open waits
+    // for a writer, as reading any pipe does.
+    if (S_ISFIFO(st.st_mode)) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            head.error = Unreadable(errno);
+            return head;
+        }
+        head.identity = {st.st_dev, st.st_ino};
+        ReadStream(fd, limit, head);
+        close(fd);
         return head;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -75,6 +94,11 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     return head;
 }
 
+std::string LengthText(const FileHead& file) {
+    return file.lengthUnknown ? "more than " + Grouped(file.bytes.size()) + " bytes"
+                              : Grouped(file.fileSize) + " bytes";
+}
+
 LoadedPicture GridOfImageFile(const FileHead& file) {
     return GridOfImageBytes(file.bytes);
 }
@@ -82,8 +106,9 @@ LoadedPicture GridOfImageFile(const FileHead& file) {
 LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
     if (file.fileSize > file.bytes.size()) {
         LoadedPicture result;
-        result.error = "has " + Grouped(file.fileSize) + " bytes: more than an icon (at most " +
-                       Grouped(PictureReadLimit) + ")";
+        result.error = file.lengthUnknown ? "has " + LengthText(file) + ": more than an icon"
+                                          : "has " + LengthText(file) + ": more than an icon (at most " +
+                                                Grouped(PictureReadLimit) + ")";
         return result;
     }
     return GridOfIconBytes(file.bytes, options);
@@ -93,7 +118,7 @@ LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options) {
     if (file.fileSize > file.bytes.size()) {
         LoadedPicture result;
         result.kind = PictureKind::Png;
-        result.error = "has " + Grouped(file.fileSize) + " bytes: more than this reader takes";
+        result.error = "has " + LengthText(file) + ": more than this reader takes";
         return result;
     }
     return GridOfPngBytes(file.bytes, options);

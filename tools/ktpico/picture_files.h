@@ -17,13 +17,18 @@ struct FileIdentity {
 struct FileHead {
     std::vector<std::uint8_t> bytes; // at most the limit asked for
     std::uint64_t fileSize = 0;      // the whole length, which may exceed bytes.size()
+    // A stream (standard input, a pipe) that went on past the limit: its length is not known, only
+    // that it is more than bytes.size(); fileSize is then one more.
+    bool lengthUnknown = false;
     FileIdentity identity;
     std::string error; // empty when the file was read
 };
 
-// Reads up to limit bytes of a regular file, or of standard input for "-"; error says why it could
-// not ("not found", ...).
+// Reads up to limit bytes of a regular file, of standard input for "-" or of a named pipe; error says
+// why it could not ("not found", ...).
 FileHead ReadFileHead(const std::string& path, std::size_t limit);
+// "1,234 bytes", or for a stream past the limit "more than 33,554,432 bytes".
+std::string LengthText(const FileHead& file);
 
 // Largest file read whole: far above any real icon, small enough for memory.
 inline constexpr std::size_t PictureReadLimit = 32u << 20;
