@@ -128,15 +128,15 @@ std::string DirectoryKey(const std::string& directory) {
     return NormalPath(directory.empty() ? "." : directory);
 }
 
-// --dos-names: in each output directory the names DOS holds, clashes numbered in input order. An output
-// named twice (one input given twice) is named once, so that the later one is refused as ever.
+// --dos-names: in each output directory the names DOS holds, clashes numbered in input order. An input
+// given twice is named once, so that its second output is refused as ever.
 void GiveDosNames(std::vector<Conversion>& all) {
-    std::map<std::string, std::size_t> firstOf;
+    std::map<std::string, std::size_t> firstOf; // input -> its first place
     std::map<std::string, std::vector<std::size_t>> byDirectory;
     std::vector<std::size_t> sameAs(all.size(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i].input == "-") continue;
-        const auto [at, isNew] = firstOf.emplace(NormalPath(all[i].output), i);
+        const auto [at, isNew] = firstOf.emplace(NormalPath(all[i].input), i);
         if (!isNew) {
             sameAs[i] = at->second;
             continue;
