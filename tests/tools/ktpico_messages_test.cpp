@@ -172,8 +172,9 @@ TEST(KtpicoMessages, APipeNamedAsAnInputIsReadAsStandardInputIs) {
         std::string err;
     } cases[] = {
         {"process substitution", k + " show <(cat X.KTP)", GridText(grid), ""},
-        {"named pipe", "cat X.KTP > fifo & " + k + " show fifo", GridText(grid), ""},
-        {"too large", "head -c 40000000 /dev/zero > fifo & " + k + " info fifo",
+        {"named pipe", "(timeout 10 cat X.KTP > fifo 2>/dev/null &); " + k + " show fifo", GridText(grid),
+         ""},
+        {"too large", "(timeout 10 head -c 40000000 /dev/zero > fifo 2>/dev/null &); " + k + " info fifo",
          "fifo: has more than 33,554,432 bytes: more than ktpico reads\n", ""},
     };
     for (const auto& c : cases) {
