@@ -3,7 +3,7 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
-#include "tools/ktpico/ktpico.h"
+#include "tools/ktpico/grid_text.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The window programs' command line. Everything here happens before the window opens, so a bad command
 // line never shows one.
 #include "hosts/window/host_window.h"
-#include "platform/dos.h"
+#include "names/dos_name.h"
 
 #include <unistd.h>
 
@@ -72,7 +72,7 @@ void EnterStartPlace(const WindowProgram& program, const std::string& place) {
     if (S_ISDIR(info.st_mode)) return Enter(program, place);
     const std::size_t slash = place.rfind('/');
     const std::string name = slash == std::string::npos ? place : place.substr(slash + 1);
-    if (!DosCouldHold(name))
+    if (!IsDosName(name))
         std::fprintf(stderr,
                      "%.*s: %s is not listed: its name is not one DOS can hold (\"ktpico --dos-names\" "
                      "gives it one)\n",

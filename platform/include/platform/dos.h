@@ -35,10 +35,6 @@ FarPointer GetInterruptVector(std::uint8_t number);
 void SetInterruptVector(std::uint8_t number, FarPointer target, std::uint8_t firstByte);
 std::uint8_t PeekByte(FarPointer address);
 
-// At most eight characters, then optionally a dot and one to three more, of DOS's name characters:
-// the names the directory search can report.
-bool DosCouldHold(std::string_view name);
-
 // Find first / find next with a mask such as "C:\PICS\*.KTP" and attribute 0 (ordinary files only).
 struct SearchRec {
     std::string name; // upper case, at most 8 + "." + 3
