@@ -13,6 +13,15 @@ ctest --preset ci -j "$jobs"
 npm ci --no-audit --no-fund
 bash scripts/web.sh --build-only
 ctest --preset web -j "$jobs"
+# Once more under Debian 12's own Node 18, where the machine's Node is another: the tests must run on
+# the Node a fresh Debian install has. The web preset finds node when configured, so it is pointed
+# there and back.
+debian_node=$(bash scripts/debian-node.sh)
+if [ "$debian_node" != "$(dirname "$(command -v node)")" ]; then
+  cmake --preset web -DNODE_EXECUTABLE="$debian_node/node" >/dev/null
+  PATH="$debian_node:$PATH" ctest --preset web -j "$jobs"
+  cmake --preset web -DNODE_EXECUTABLE="$(command -v node)" >/dev/null
+fi
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize -j "$jobs" -E '^window\.'
