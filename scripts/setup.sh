@@ -8,12 +8,12 @@ programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev xdg-user-dirs)
 # The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
 # small window manager, worked by xdotool and read through the X library, outside readers of our files,
 # the desktop's own tools that check an install, the compiler and browser of the page, and the
-# fuzzers' compiler, and the modules Debian's own Node loads from /usr/share/nodejs (the browser tests
+# fuzzers' compiler, the formatter of the format check, and the modules Debian's own Node loads from /usr/share/nodejs (the browser tests
 # run once under it; see debian-node.sh).
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
         evilwm x11-utils python3-xlib
         desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
-        emscripten chromium clang libclang-rt-14-dev
+        emscripten chromium clang libclang-rt-14-dev clang-format-14
         node-acorn node-cjs-module-lexer node-undici)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs the whole suite, the web page's browser tests
 # included; then the same suite once more in the AddressSanitizer + UndefinedBehaviorSanitizer build;
-# last, every fuzz target for 30 seconds.
+# then every fuzz target for 30 seconds; last, the formatting of the C++ files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -28,3 +28,5 @@ ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize -j "$jobs" -E '^window\.'
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 bash scripts/fuzz.sh 30
+# Last, on its own, so that a drifted file fails the run only once everything else has been seen.
+bash scripts/format-check.sh
