@@ -22,6 +22,9 @@ if [ "$debian_node" != "$(dirname "$(command -v node)")" ]; then
   PATH="$debian_node:$PATH" ctest --preset web -j "$jobs"
   cmake --preset web -DNODE_EXECUTABLE="$(command -v node)" >/dev/null
 fi
+# The default generator too, Unix Makefiles, where no preset names Ninja: the programs and their files.
+cmake -S . -B build/make -G "Unix Makefiles" -DKTP_TESTS=OFF -DKTP_BENCHMARKS=OFF -DKTP_WERROR=ON >/dev/null
+cmake --build build/make -j "$jobs"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize -j "$jobs" -E '^window\.'
