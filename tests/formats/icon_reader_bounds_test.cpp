@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -34,7 +36,13 @@ struct Bound {
     const char* name;
     std::function<Bytes()> file;
     std::string problem; // of the directory or the entry; empty when the file is read
+    // Every pixel of a file that is read: palette colour 0 of Plain, or black for a 32-bit entry
+    // whose alpha is all 0 and has no mask to say otherwise.
+    std::array<std::uint8_t, 4> pixel{};
 };
+
+constexpr std::array<std::uint8_t, 4> Colour0{0x00, 0x00, 0x40, 0xFF};
+constexpr std::array<std::uint8_t, 4> OpaqueBlack{0x00, 0x00, 0x00, 0xFF};
 
 void PrintTo(const Bound& b, std::ostream* os) {
     *os << b.name;
@@ -55,9 +63,9 @@ Bytes EntryOf(Bytes b, std::uint32_t bytes) {
 }
 
 const Bound Bounds[] = {
-    {"WholeEntryIsRead", SixteenBy16, ""},
+    {"WholeEntryIsRead", SixteenBy16, "", Colour0},
     // The directory ends at 6 + 16 = 22: data there is read, data at 21 is inside the directory.
-    {"OffsetAtTheDirectoryEnd", [] { return With(SixteenBy16(), Line + 12, 4, 22); }, ""},
+    {"OffsetAtTheDirectoryEnd", [] { return With(SixteenBy16(), Line + 12, 4, 22); }, "", Colour0},
     {"OffsetInsideTheDirectory",
      [] {
          Bytes b = With(SixteenBy16(), Line + 12, 4, 21);
@@ -79,7 +87,7 @@ const Bound Bounds[] = {
          Bytes b = icon_fixture::IconFile(1, {Plain(16, 16, 32, 0)});
          return EntryOf(b, 40 + 16 * 16 * 4);
      },
-     ""},
+     "", OpaqueBlack},
     {"ThirtyTwoBitOneByteShortOfItsColours",
      [] {
          Bytes b = icon_fixture::IconFile(1, {Plain(16, 16, 32, 0)});
@@ -87,13 +95,13 @@ const Bound Bounds[] = {
      },
      "entry 1: holds 1,063 bytes, but a 16 x 16 32-bit bitmap with 0 palette colours and its mask takes "
      "1,128"},
-    {"InfoHeaderOf40", [] { return With(SixteenBy16(), Data, 4, 40); }, ""},
+    {"InfoHeaderOf40", [] { return With(SixteenBy16(), Data, 4, 40); }, "", Colour0},
     {"InfoHeaderOf39", [] { return With(SixteenBy16(), Data, 4, 39); },
      "entry 1: info header size is 39, expected 40 or more within the entry's 296 bytes"},
     {"InfoHeaderPastTheEntry", [] { return With(SixteenBy16(), Data, 4, 297); },
      "entry 1: info header size is 297, expected 40 or more within the entry's 296 bytes"},
     // A 256-wide row of 4-bit pixels is 128 bytes; one row high keeps the file small.
-    {"Width256", [] { return icon_fixture::IconFile(1, {Plain(256, 1, 4, 16)}); }, ""},
+    {"Width256", [] { return icon_fixture::IconFile(1, {Plain(256, 1, 4, 16)}); }, "", Colour0},
     {"Width257",
      [] {
          Bytes b = icon_fixture::IconFile(1, {Plain(256, 1, 4, 16)});
@@ -102,7 +110,7 @@ const Bound Bounds[] = {
      "entry 1: bitmap width is 257, expected 1 to 256"},
     {"Width0", [] { return With(SixteenBy16(), Data + 4, 4, 0); },
      "entry 1: bitmap width is 0, expected 1 to 256"},
-    {"Height512", [] { return icon_fixture::IconFile(1, {Plain(16, 256, 4, 16)}); }, ""},
+    {"Height512", [] { return icon_fixture::IconFile(1, {Plain(16, 256, 4, 16)}); }, "", Colour0},
     {"OddHeight", [] { return With(SixteenBy16(), Data + 8, 4, 31); },
      "entry 1: bitmap height is 31, expected twice the picture's, 2 to 512"},
     {"Height514", [] { return With(SixteenBy16(), Data + 8, 4, 514); },
@@ -111,7 +119,7 @@ const Bound Bounds[] = {
      "entry 1: bits per pixel is 2, expected 1, 4, 8, 24 or 32"},
     {"Compressed", [] { return With(SixteenBy16(), Data + 16, 4, 1); },
      "entry 1: compression is 1, expected 0 (none)"},
-    {"SixteenColoursUsed", [] { return With(SixteenBy16(), Data + 32, 4, 16); }, ""},
+    {"SixteenColoursUsed", [] { return With(SixteenBy16(), Data + 32, 4, 16); }, "", Colour0},
     {"SeventeenColoursUsed", [] { return With(SixteenBy16(), Data + 32, 4, 17); },
      "entry 1: colours used is 17, more than 4-bit pixels can name (16)"},
     {"TooFewForAnInfoHeader", [] { return EntryOf(SixteenBy16(), 39); },
@@ -131,9 +139,14 @@ TEST_P(IconReaderBound, IsReadInsideAndRefusedOutsideWithItsReason) {
     EXPECT_EQ(problem, GetParam().problem);
     if (!problem.empty()) return;
     const DecodedPng pixels = DecodeIconEntry(bytes, dir.entries[0]);
-    EXPECT_EQ(pixels.error, "");
-    EXPECT_EQ(pixels.picture.rgba.size(),
-              static_cast<std::size_t>(dir.entries[0].width) * dir.entries[0].height * 4);
+    ASSERT_EQ(pixels.error, "");
+    const auto& rgba = pixels.picture.rgba;
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(dir.entries[0].width) * dir.entries[0].height * 4);
+    std::size_t others = 0;
+    for (std::size_t at = 0; at < rgba.size(); at += 4)
+        others += !std::equal(GetParam().pixel.begin(), GetParam().pixel.end(),
+                              rgba.begin() + static_cast<long>(at));
+    EXPECT_EQ(others, 0u) << "pixels of another colour";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, IconReaderBound, ::testing::ValuesIn(Bounds),
