@@ -134,4 +134,11 @@ TEST_F(Pacing, ALongWaitForTheUserWaitsInLongerStepsWhereTheHostAsks) {
     }
 }
 
+// Waits for the user of 10 ms, each oversleeping by 0.3: the first wait starts the run, and the wait
+// after ten of them (103 ms, past the host's 100 ms) is the first long one.
+TEST_F(Pacing, TheLongWaitsBeginOnceTheUserHasBeenAwaitedThatLong) {
+    for (int i = 0; i < 14; ++i) PacedAdvance(state, Pretend(100'000, 100), realNowUs, true);
+    EXPECT_EQ(waits, (std::vector<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 100, 100, 100}));
+}
+
 } // namespace

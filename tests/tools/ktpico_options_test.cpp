@@ -44,6 +44,7 @@ TEST(KtpicoOptions, EachValueOutsideItsRangeIsAUsageErrorOfItsOwn) {
         {{"thumbnail", "-s", "0", "a.ktp", "t.png"}, size},
         {{"thumbnail", "-s", "4097", "a.ktp", "t.png"}, size},
         {{"thumbnail", "a.ktp", "t.png"}, "thumbnail needs -s SIZE"},
+        {{"to-ico", "-o", "", "a.ktp"}, "-o needs a path"},
         // Each option only where it means something.
         {{"to-ico", "--scale", "2", "a.ktp"}, "--scale is for to-png"},
         {{"to-png", "-s", "2", "a.ktp"}, "-s is for thumbnail"},
