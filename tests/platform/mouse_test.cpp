@@ -319,3 +319,36 @@ TEST_F(MouseDriver, CursorNeverReachesVideoMemory) {
 }
 
 } // namespace
+
+// A press made at (100, 200), the pointer then moved to (400, 300), the ranges then set: a press let go
+// before the reading reads where it was made, brought inside the ranges as they are now; a held one
+// reads where the pointer is, which the ranges moved.
+TEST_F(MouseDriver, APressIsReadInsideTheRangesSetAfterIt) {
+    struct Case {
+        const char* what;
+        bool letGo;
+        int minX, maxX, minY, maxY;
+        int x, y;
+    };
+    const std::vector<Case> cases = {
+        {"let go, ranges around the press", true, 0, 639, 0, 479, 100, 200},
+        {"let go, ranges past the press", true, 150, 350, 250, 450, 150, 250},
+        {"let go, ranges before the press", true, 0, 50, 0, 120, 50, 120},
+        {"held, ranges around both", false, 0, 639, 0, 479, 400, 300},
+        {"held, ranges short of the pointer", false, 150, 350, 250, 450, 350, 300},
+    };
+    for (const Case& c : cases) {
+        Call(0);
+        MouseDriverMotion(100, 200);
+        MouseDriverButtons(1);
+        MouseDriverMotion(400, 300);
+        if (c.letGo) MouseDriverButtons(0);
+        Call(7, 0, static_cast<std::uint16_t>(c.minX), static_cast<std::uint16_t>(c.maxX));
+        Call(8, 0, static_cast<std::uint16_t>(c.minY), static_cast<std::uint16_t>(c.maxY));
+        const MouseDriverRegisters regs = Call(3);
+        EXPECT_EQ(regs.bx, 1) << c.what;
+        EXPECT_EQ(regs.cx, c.x) << c.what;
+        EXPECT_EQ(regs.dx, c.y) << c.what;
+        MouseDriverButtons(0);
+    }
+}

@@ -51,10 +51,45 @@ class Pacing : public GraphTest {
 TEST_F(Pacing, AheadOfRealTimeWaitsItOffAndKeepsTheSchedule) {
     EXPECT_EQ(PacedAdvance(state, Pretend(), 20'000, false), 20'000);
     EXPECT_GE(realNowUs, 20'000);
-    EXPECT_FALSE(waits.empty());
+    EXPECT_EQ(waits, std::vector<int>{20});
     // A run of short waits does not drift: the oversleeping is not adopted.
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(PacedAdvance(state, Pretend(), 20'000 + i * 10'000, false), 20'000 + i * 10'000);
+}
+
+// Waits are whole milliseconds, rounded up so that one wait reaches its moment: 20.5 ms ahead is one
+// wait of 21, never 20 and then another.
+TEST_F(Pacing, AWaitLastsTheTimeAheadRoundedUp) {
+    const std::int64_t ahead[] = {2'001, 20'500, 20'999, 21'000};
+    const int expected[] = {3, 21, 21, 21};
+    for (int i = 0; i < 4; ++i) {
+        realNowUs = 0;
+        waits.clear();
+        PacingState s;
+        PacedAdvance(s, Pretend(), ahead[i], false);
+        EXPECT_EQ(waits, std::vector<int>{expected[i]}) << ahead[i] << " us ahead";
+    }
+}
+
+bool framePending = false;
+bool FramePending() {
+    return framePending;
+}
+void PresentFromAFrameInterval(std::int64_t realUs) {
+    if (realUs >= FrameIntervalUs) framePending = false;
+}
+
+// 40 ms ahead with a frame due at 16.667 ms: the first wait ends at the frame (17 ms, rounded up),
+// which is then shown; the second waits off the rest, 40 - 17.3 = 22.7, rounded up to 23.
+TEST_F(Pacing, AheadWithAFrameDueTheWaitEndsAtTheFrame) {
+    framePending = true;
+    state.lastPresentUs = 0;
+    PacingHost host = Pretend();
+    host.framePending = FramePending;
+    host.presentIfDue = PresentFromAFrameInterval;
+    EXPECT_EQ(PacedAdvance(state, host, 40'000, false), 40'000);
+    EXPECT_EQ(waits, (std::vector<int>{17, 23}));
+    EXPECT_FALSE(framePending);
 }
 
 TEST_F(Pacing, WithinTheSlackOrBehindANoticeableLagTheScheduleStands) {
@@ -97,6 +132,13 @@ TEST_F(Pacing, ALongWaitForTheUserWaitsInLongerStepsWhereTheHostAsks) {
         for (int i = 0; i < 30; ++i) PacedAdvance(s, Pretend(longAfterUs, longMs), realNowUs, true);
         EXPECT_EQ(waits.back(), lastWaitMs) << "long waits after " << longAfterUs << " us";
     }
+}
+
+// Waits for the user of 10 ms, each oversleeping by 0.3: the first wait starts the run, and the wait
+// after ten of them (103 ms, past the host's 100 ms) is the first long one.
+TEST_F(Pacing, TheLongWaitsBeginOnceTheUserHasBeenAwaitedThatLong) {
+    for (int i = 0; i < 14; ++i) PacedAdvance(state, Pretend(100'000, 100), realNowUs, true);
+    EXPECT_EQ(waits, (std::vector<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 100, 100, 100}));
 }
 
 } // namespace

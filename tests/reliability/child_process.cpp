@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,7 @@
 
 namespace reliability {
 
-pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
+pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -24,6 +25,7 @@ pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::pa
             dup2(null, 2);
             if (null > 2) close(null);
         }
+        if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
         execv(args[0], args.data());
         _exit(127);
     }

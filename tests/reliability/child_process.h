@@ -10,7 +10,8 @@
 namespace reliability {
 
 // Starts argv[0] in cwd with no standard input; its output streams go to /dev/null.
-pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
+// Traced, it stops at its exec for its parent to go on with ptrace.
+pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced = false);
 
 struct ChildEnd {
     int exitCode = -1; // 128 + signal number when a signal ended it

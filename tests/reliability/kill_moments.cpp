@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,40 +46,75 @@ struct DirectoryWatch {
     }
 };
 
+// Lets a traced child run to its next system call's entry or exit; false once it has ended. Signals
+// other than the tracing's own are passed on to it.
+bool NextStop(pid_t pid, int signal = 0) {
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0)
+            throw std::runtime_error("ptrace could not resume the writer");
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("the writer was lost");
+        if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) return true;
+        signal = WSTOPSIG(status);
+    }
+}
+
+// Starts the child traced and holds it at its exec.
+pid_t StartTraced(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+    const pid_t pid = StartChild(argv, dir, true);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+        throw std::runtime_error("the writer could not be traced (is ptrace refused here?)");
+    if (ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+        throw std::runtime_error("ptrace refused its options");
+    return pid;
+}
+
 } // namespace
 
-Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced) {
     DirectoryWatch watch(dir);
-    const pid_t pid = StartChild(argv, dir);
     Writing writing;
-    Clock::time_point first{}, last{};
-    for (bool running = true; running;) {
-        running = ChildRunning(pid);
+    if (!traced) {
+        const pid_t pid = StartChild(argv, dir);
+        while (ChildRunning(pid)) watch.Poll(1);
+        WaitChild(pid);
+        writing.changes = watch.Poll(0);
+        return writing;
+    }
+    const pid_t pid = StartTraced(argv, dir);
+    // The child is held at each stop, so every change it has made so far is already in the watch.
+    while (NextStop(pid)) {
+        ++writing.stops;
         const int before = watch.changes;
-        if (watch.Poll(1) == before) continue;
-        last = Clock::now();
-        if (before == 0) first = last;
+        if (watch.Poll(0) == before) continue;
+        writing.lastChange = writing.stops;
+        if (before == 0) writing.firstChange = writing.stops;
     }
     WaitChild(pid);
-    writing.changes = watch.changes;
-    writing.firstToLast = last - first;
+    writing.changes = watch.Poll(0);
     return writing;
 }
 
-bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::path& dir, int changes,
-                Clock::duration delay) {
+bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::path& dir, int changes) {
     DirectoryWatch watch(dir);
     const pid_t pid = StartChild(argv, dir);
     while (watch.Poll(1) < changes && ChildRunning(pid)) {
-    }
-    // A busy wait: the moments of a short write lie closer together than a sleep can aim.
-    const Clock::time_point at = Clock::now() + delay;
-    while (Clock::now() < at) {
     }
     const bool running = ChildRunning(pid);
     kill(pid, SIGKILL);
     WaitChild(pid);
     return running;
+}
+
+bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop) {
+    const pid_t pid = StartTraced(argv, dir);
+    int reached = 0;
+    while (reached < stop && NextStop(pid)) ++reached;
+    kill(pid, SIGKILL);
+    WaitChild(pid);
+    return reached == stop;
 }
 
 std::vector<std::string> HiddenFiles(const std::filesystem::path& dir) {

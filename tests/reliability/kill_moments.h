@@ -1,31 +1,35 @@
 #pragma once
 // A writer killed with SIGKILL at many moments: each run starts afresh from the same earlier files, is
 // killed at the next moment of a spread over its writing, and what it leaves is judged. Moments are
-// counted in the writer's own progress, the changes it makes to its directory (files created there
-// and renamed into it), so that they spread over the writing however fast the machine runs today.
+// counted in the writer's own progress, never in time, so that a loaded machine moves no kill: either
+// the changes it makes to its directory (files created there and renamed into it), or, for a writer of
+// one file, the system calls it makes, each one held until the watcher has looked.
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace reliability {
 
-using Clock = std::chrono::steady_clock;
+// A writer of many files: starts the child, waits until it has made that many changes to dir and kills
+// it with SIGKILL. Returns true when the child was still running at the kill.
+bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::path& dir, int changes);
 
+// A writer of one file, run under ptrace and stopped at every system call's entry and exit.
 struct Writing {
-    int changes = 0;               // files created in the directory and renamed into it
-    Clock::duration firstToLast{}; // from the first change to the last
+    int changes = 0;     // files created in the directory and renamed into it
+    int firstChange = 0; // the stop at which the directory first changed
+    int lastChange = 0;  // the stop of its last change
+    int stops = 0;       // every stop of the whole run
 };
 
-// A complete run, watched.
-Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir);
+// A complete run, watched; untraced, it counts only the changes.
+Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced);
 
-// Starts the child, waits until it has made that many changes to dir, lets delay pass and kills it
-// with SIGKILL. Returns true when the child was still running at the kill.
-bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::path& dir, int changes,
-                Clock::duration delay);
+// Runs the child traced and kills it with SIGKILL at that stop. Returns true when it came to that stop,
+// that is, was still running at the kill.
+bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop);
 
 // The names in dir that start with '.', a killed writer's leftovers.
 std::vector<std::string> HiddenFiles(const std::filesystem::path& dir);

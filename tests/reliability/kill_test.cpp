@@ -21,9 +21,9 @@ using Files = std::map<std::string, Bytes>;
 
 constexpr int Moments = 30;
 
-// A writer of one file is killed at moments spread in time, from the creation of its temporary to a
-// fifth past its rename; a batch at moments spread over its many files.
-enum class Spread { InTime, InFiles };
+// A writer of one file is killed at moments spread over its system calls, from the creation of its
+// temporary to a fifth past its rename; a batch at moments spread over its many files.
+enum class Spread { InStops, InFiles };
 
 struct WriterCase {
     const char* name;
@@ -53,7 +53,7 @@ Bytes Icon(const PixelGrid& grid) {
 WriterCase TegelzetExport() {
     using namespace tegelzet_scenario;
     return {"TegelzetExport",
-            Spread::InTime,
+            Spread::InStops,
             {{"PIC.KTP", PackImageFile(Shifted(0))}, {"KILL.ICO", Icon(Shifted(5))}},
             {{"KILL.ICO", Icon(Shifted(0))}},
             {REPLAY_PATH, "tegelzet", "SCRIPT"},
@@ -64,7 +64,7 @@ WriterCase TegelzetExport() {
 WriterCase RastrumSave() {
     using namespace rastrum_scenario;
     return {"RastrumSave",
-            Spread::InTime,
+            Spread::InStops,
             {{"ICON.ICO", Icon(Shifted(3))}, {"ICON.KTP", PackImageFile(Shifted(9))}},
             {{"ICON.KTP", PackImageFile(Shifted(3))}},
             {REPLAY_PATH, "rastrum", "SCRIPT"},
@@ -122,12 +122,11 @@ TEST_P(KillDuringAWrite, LeavesEveryFileWholeAndNoVisibleTemporary) {
             if (a == "SCRIPT") a = (root / "kill.replay").string();
     }
 
-    // The quickest of three whole runs: the first run of a freshly built program is slower than the rest.
-    reliability::Writing writing{0, reliability::Clock::duration::max()};
+    // Three whole runs, each written out right; the last one's moments are where the kills go.
+    reliability::Writing writing;
     for (int run = 0; run < 3; ++run) {
         Prepare(dir, c.earlier);
-        const reliability::Writing measured = reliability::MeasureWriting(argv, dir);
-        writing = {measured.changes, std::min(writing.firstToLast, measured.firstToLast)};
+        writing = reliability::MeasureWriting(argv, dir, c.spread == Spread::InStops);
         for (const auto& [name, bytes] : c.written)
             ASSERT_EQ(testing_support::ReadBytes(dir / name), bytes) << name;
     }
@@ -136,11 +135,13 @@ TEST_P(KillDuringAWrite, LeavesEveryFileWholeAndNoVisibleTemporary) {
     int killed = 0, leftovers = 0;
     for (int i = 0; i < Moments; ++i) {
         Prepare(dir, c.earlier);
-        if (c.spread == Spread::InTime)
-            killed +=
-                reliability::RunAndKill(argv, dir, 1, writing.firstToLast * 6 * i / (5 * (Moments - 1)));
+        if (c.spread == Spread::InStops)
+            killed += reliability::RunAndKillAtStop(argv, dir,
+                                                    writing.firstChange +
+                                                        (writing.lastChange - writing.firstChange) * 6 * i /
+                                                            (5 * (Moments - 1)));
         else
-            killed += reliability::RunAndKill(argv, dir, 1 + (writing.changes - 1) * i / Moments, {});
+            killed += reliability::RunAndKill(argv, dir, 1 + (writing.changes - 1) * i / Moments);
         SCOPED_TRACE("kill " + std::to_string(i));
         ExpectOnlyWholeFiles(dir, c);
         if (reliability::HiddenFiles(dir).empty()) continue;

@@ -26,25 +26,33 @@ TEST(LeftoverTemporaries, OnlyTheTemporariesOfEndedWritersGo) {
     testing_support::TempDir dir;
     const std::string dead = std::to_string(EndedProcess());
     const std::string live = std::to_string(getppid());
-    const std::string own = std::to_string(getpid());
     const std::string gone[] = {".PIC.ico." + dead + "-0.tmp", ".A.KTP." + dead + "-17.tmp"};
     const std::string kept[] = {".PIC.ico." + live + "-0.tmp", // a writer that still runs
-                                ".PIC.ico." + own + "-3.tmp",  // this process's own
                                 "PIC.ico." + dead + "-0.tmp",  // not hidden: not a temporary
                                 ".PIC.ico." + dead + ".tmp",   // no serial
+                                ".PIC.ico." + dead + "-.tmp",  // an empty serial
+                                ".PIC.ico.-" + dead + ".tmp",  // no process id
                                 ".PIC.ico." + dead + "-0-1.tmp",
                                 ".PIC.ico.x" + dead + "-0.tmp",
                                 "." + dead + "-0.tmp", // no name
                                 ".hidden",
                                 "PIC.ico"};
+    // A live writer's temporary made before and one after the dead ones, so that whatever order the
+    // directory lists them in, one is looked at after a dead one.
+    const std::string liveFirst = ".FIRST.ico." + live + "-9.tmp";
+    testing_support::WriteText(dir / liveFirst, "kept");
     for (const std::string& name : gone) testing_support::WriteText(dir / name, "partial");
     for (const std::string& name : kept) testing_support::WriteText(dir / name, "kept");
-    fs::create_directory(dir / (".DIR." + dead + "-1.tmp")); // only plain files are removed
+    fs::create_directory(dir / (".DIR." + dead + "-1.tmp"));      // only plain files are removed
+    const fs::path link = dir / (".LINK.ico." + dead + "-2.tmp"); // a link is no writer's plain file
+    fs::create_symlink("PIC.ico", link);
 
     RemoveLeftoverTemporaries(dir.path.string());
     for (const std::string& name : gone) EXPECT_FALSE(fs::exists(dir / name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::is_directory(dir / (".DIR." + dead + "-1.tmp")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(dir / liveFirst));
 }
 
 } // namespace

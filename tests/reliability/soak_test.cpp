@@ -82,15 +82,32 @@ SoakCase RastrumSession() {
         [](const Shot& shot) { EXPECT_TRUE(IconBoxOf(shot) == Pattern()) << "the icon of the last LOAD"; }};
 }
 
-// Waits for a file to appear while the child runs.
-bool AwaitFile(const fs::path& file, pid_t child) {
-    while (!fs::exists(file)) {
+// Whether the child holds a descriptor to the file.
+bool HoldsOpen(pid_t child, const fs::path& file) {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(file, error);
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error) == target) return true;
+    return false;
+}
+
+// Waits, while the child runs, until it has written the shot and closed it; then reads the child
+// until two readings in a row agree, so that the buffers of the shot are let go and the program
+// idles in its menu at the reading.
+bool AwaitShotAndSample(const fs::path& file, pid_t child, reliability::ProcessSample& sample) {
+    while (!fs::exists(file) || HoldsOpen(child, file)) {
         if (!reliability::ChildRunning(child)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The shot is complete and the program idles in its menu well before this.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return true;
+    sample = reliability::SampleProcess(child);
+    for (;;) {
+        if (!reliability::ChildRunning(child)) return false;
+        const reliability::ProcessSample next = reliability::SampleProcess(child);
+        if (next.heapKb == sample.heapKb && next.dataKb == sample.dataKb &&
+            next.descriptors == sample.descriptors)
+            return true;
+        sample = next;
+    }
 }
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
@@ -120,10 +137,9 @@ TEST_P(Soak, HeapAndDescriptorsStayFlatOverManyMenuPasses) {
 
     const pid_t child =
         reliability::StartChild({REPLAY_PATH, c.program, (root / "soak.replay").string()}, dir);
-    ASSERT_TRUE(AwaitFile(root / ("pass" + std::to_string(early) + ".png"), child));
-    const reliability::ProcessSample first = reliability::SampleProcess(child);
-    ASSERT_TRUE(AwaitFile(root / ("pass" + std::to_string(passes) + ".png"), child));
-    const reliability::ProcessSample last = reliability::SampleProcess(child);
+    reliability::ProcessSample first, last;
+    ASSERT_TRUE(AwaitShotAndSample(root / ("pass" + std::to_string(early) + ".png"), child, first));
+    ASSERT_TRUE(AwaitShotAndSample(root / ("pass" + std::to_string(passes) + ".png"), child, last));
     EXPECT_EQ(reliability::WaitChild(child).exitCode, 0);
 
     std::printf("%s: pass %d heap %ld kB, data %ld kB, resident %ld kB, %d descriptors; pass %d heap %ld kB, "

@@ -81,6 +81,44 @@ TEST(KtpicoBatch, TwoInputsThatWouldWriteOneOutputNeverReplaceEachOther) {
     EXPECT_EQ(ReadBytes(dir / "same/X.ICO"), IconBytes(RandomGrid(1)));
 }
 
+// The output's name: the input's stem with the extension in the case of the input's own (or of the
+// stem where there is none); a name that starts with its only dot has no extension. Two spellings of
+// one output are one output.
+TEST(KtpicoBatch, OutputNamesAndOneOutputSpelledTwice) {
+    struct Case {
+        std::vector<std::string> inputs;
+        std::vector<std::string> written;
+        std::vector<std::string> err;
+    };
+    // A hidden output is no name the programs list, and the batch says so.
+    const std::string unlisted = "ktpico: warning: the programs would not list 1 of the outputs (DOS holds only "
+                                 "8.3 names, case ignored); --dos-names gives every output a name they list";
+    const std::vector<Case> cases = {
+        {{".PIC"}, {".PIC.ICO"}, {unlisted}},
+        {{".pic"}, {".pic.ico"}, {unlisted}},
+        {{"P.Ktp"}, {"P.ico"}, {}},
+        {{"a/X.KTP", "a/./X.KTP"},
+         {"a/X.ICO"},
+         {"ktpico: a/./X.KTP: its output a/./X.ICO is also the output of a/X.KTP: not replaced",
+          "2 files: 1 converted, 1 refused"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "a");
+        for (const auto& input : c.inputs) WriteBytes(dir / input, PackImageFile(RandomGrid(4)));
+        std::vector<std::string> args{"to-ico"};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        const auto r = Ktpico(args, dir.path);
+        EXPECT_EQ(r.exitCode, c.inputs.size() == 1 ? 0 : 1) << c.inputs[0];
+        EXPECT_EQ(Lines(r.err), c.err) << c.inputs[0];
+        for (const auto& name : c.written) EXPECT_EQ(ReadBytes(dir / name), IconBytes(RandomGrid(4))) << name;
+        std::size_t files = 0;
+        for (const auto& sub : {dir.path, dir / "a"})
+            for (const auto& e : std::filesystem::directory_iterator(sub)) files += e.is_regular_file();
+        EXPECT_EQ(files, (c.inputs.size() == 2 ? 1 : c.inputs.size()) + c.written.size()) << c.inputs[0];
+    }
+}
+
 TEST(KtpicoBatch, APictureGivenToTheWrongCommandIsPointedToTheRightOne) {
     TempDir dir;
     WriteBytes(dir / "p.ktp", PackImageFile(RandomGrid(1)));

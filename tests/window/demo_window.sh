@@ -10,37 +10,26 @@ source "$(dirname "$0")/session.bash"
 demo=$build/tools/ktp_demo
 
 start "$demo" "KTP DEMO"
-sleep 1
 scale=2
 
-# check NAME "X Y RRGGBB"...: the screen pixels X, Y of the picture have those colours.
+# check NAME "X Y RRGGBB"...: the screen pixels X, Y of the picture come to have those colours (polled,
+# so that the check waits for what the program has drawn rather than for a time).
 check() {
     local name=$1
     shift
-    sleep 0.4
-    import -window root "$work/$name.png"
-    $python - "$work/$name.png" "$left" "$top" "$scale" "$@" <<'PY' || fail "$name"
-import sys
-from PIL import Image
-image = Image.open(sys.argv[1]).convert("RGB")
-left, top, scale = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-bad = 0
-for probe in sys.argv[5:]:
-    x, y, want = probe.split()
-    got = "%02X%02X%02X" % image.getpixel((left + int(x) * scale + scale // 2, top + int(y) * scale + scale // 2))
-    if got != want.upper():
-        print("  pixel %s,%s is %s, expected %s" % (x, y, got, want))
-        bad += 1
-sys.exit(1 if bad else 0)
-PY
+    await 10 "$name" "$@" || fail "$name"
 }
 
-# check_pointer X Y: the real pointer is over screen pixel X, Y.
+# check_pointer X Y: the real pointer comes to be over screen pixel X, Y.
 check_pointer() {
-    sleep 0.4
-    eval "$(xdotool getmouselocation --shell)"
-    local px=$(( (X - left) / scale )) py=$(( (Y - top) / scale ))
-    [ "$px" = "$1" ] && [ "$py" = "$2" ] || fail "pointer over $px,$py, expected $1,$2"
+    local end=$((SECONDS + 10)) px py
+    while :; do
+        eval "$(xdotool getmouselocation --shell)"
+        px=$(( (X - left) / scale )) py=$(( (Y - top) / scale ))
+        [ "$px" = "$1" ] && [ "$py" = "$2" ] && return 0
+        [ $SECONDS -ge $end ] && { fail "pointer over $px,$py, expected $1,$2"; return 1; }
+        sleep 0.1
+    done
 }
 
 # Colour bars along the top, 40 pixels each.
@@ -94,9 +83,10 @@ sleep 0.5
 xdotool key alt+Return
 sleep 0.5
 xdotool type "W"
-sleep 0.4
-import -window root "$work/alt_enter.png"
-$python - "$work/alt_enter.png" "$scale" <<'PY' || fail "alt_enter"
+# Polled until the third W shows: a leaked Enter would leave it further on for good.
+alt_enter_typed() {
+    import -window root "$work/alt_enter.png" 2>/dev/null || return 1
+    $python - "$work/alt_enter.png" "$scale" >"$work/mismatch" <<'PY'
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1]).convert("RGB")
@@ -111,6 +101,12 @@ if not 17 <= width <= 24:
     print("  typed text is %d pixels wide, expected three characters" % width)
     sys.exit(1)
 PY
+}
+end=$((SECONDS + 10))
+until alt_enter_typed; do
+    [ $SECONDS -ge $end ] && { cat "$work/mismatch"; fail "alt_enter"; break; }
+    sleep 0.2
+done
 
 # Closing the window (the window manager's delete request) ends the program with exit code 0.
 close_window

@@ -39,9 +39,11 @@ abort() {
 # The screen's size; a script may set it before start.
 screen_size=1400x1000
 
-# start_display: Xvfb, serving clients.
+# start_display: Xvfb, serving clients. Without -noreset the server starts afresh each time its last
+# client leaves, and a program that connects just after the check below (a client that comes and goes)
+# meets a display that answers no one.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || abort "Xvfb did not start: $(cat "$work/xvfb.log")"

@@ -17,13 +17,15 @@ titles >"$work/titles" 2>/dev/null &
 titles_pid=$!
 choose 135 135
 await 20 "the empty directory's texts" "120 108 000000" || abort "VIEW"
-sleep 0.5
+# The titles in the order they were seen, each once; watched until the program's name alone is back
+# after both tones, or until the time runs out.
+want="TEGELZET|TEGELZET - tone 600 Hz|TEGELZET - tone 500 Hz|TEGELZET|"
+end=$((SECONDS + 10))
+until [ "$(uniq "$work/titles" | tr '\n' '|')" = "$want" ] || [ $SECONDS -ge $end ]; do sleep 0.1; done
 kill "$titles_pid"
 wait "$titles_pid" 2>/dev/null
-# The titles in the order they were seen, each once.
 seen=$(uniq "$work/titles" | tr '\n' '|')
-[ "$seen" = "TEGELZET|TEGELZET - tone 600 Hz|TEGELZET - tone 500 Hz|TEGELZET|" ] ||
-    fail "the titles were: $seen"
+[ "$seen" = "$want" ] || fail "the titles were: $seen"
 
 click 3 300 300
 await 20 "the menu again" "120 108 0000AA" || abort "the right button did not end VIEW"
