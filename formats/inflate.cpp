@@ -1,5 +1,7 @@
 #include "inflate.h"
 
+#include "checksums.h"
+
 #include <array>
 
 namespace {
@@ -197,21 +199,6 @@ struct Inflater {
         return Codes(lengthsHuffman, distanceHuffman);
     }
 };
-
-std::uint32_t Adler32(std::span<const std::uint8_t> data) {
-    std::uint32_t a = 1, b = 0;
-    constexpr std::size_t Run = 5552; // the most bytes before b can overflow
-    for (std::size_t from = 0; from < data.size(); from += Run) {
-        const std::size_t to = std::min(data.size(), from + Run);
-        for (std::size_t i = from; i < to; ++i) {
-            a += data[i];
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
-    }
-    return b << 16 | a;
-}
 
 } // namespace
 

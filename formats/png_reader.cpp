@@ -1,5 +1,6 @@
 #include "png_reader.h"
 
+#include "checksums.h"
 #include "inflate.h"
 
 #include <array>
@@ -11,26 +12,6 @@ namespace {
 std::uint32_t Big32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
            static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
-}
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::uint32_t Crc32(std::span<const std::uint8_t> data) {
-    const auto& t = CrcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const std::uint8_t b : data) c = t[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
 }
 
 struct Header {

@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
     Seed("icon_reader", "cursor.cur", cursor);
     std::vector<std::uint8_t> indices;
     for (const auto& row : Pattern()) indices.insert(indices.end(), row.begin(), row.end());
-    Seed("icon_reader", "picture.png", EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours));
+    const Bytes png = EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours);
+    Seed("icon_reader", "picture.png", png);
+    Seed("png_reader", "picture.png", png);
+    // Rows of an odd width, which end inside a byte.
+    Seed("png_reader", "wide.png", EncodeIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
     Seed("put_image", "origin", Positioned(0, 0, image));
     Seed("put_image", "past_the_right", Positioned(620, 0, image));
     Seed("put_image", "past_the_bottom", Positioned(0, 470, image));

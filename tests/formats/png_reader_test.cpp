@@ -1,6 +1,8 @@
 // Our own PNG reader against libpng (set up to follow the same rules) over a table of encodings of one
 // picture, and over damaged files.
+#include "formats/colours.h"
 #include "formats/png_reader.h"
+#include "formats/png_writer_own.h"
 #include "support/png_reference.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,28 @@ TEST(PngReader, APalettePictureWithoutItsPaletteIsRefused) {
     png = Crc(png, 8 + 25);
     EXPECT_NE(ReadPngPicture(png).error.find("without its palette"), std::string::npos);
     EXPECT_NE(ReferenceDecodePng(png).error, "");
+}
+
+// The page's own writer, read back by libpng: an odd width ends each row inside a byte, and more rows
+// than one stored block holds (65 535 bytes) make it write several.
+TEST(PngWriter, LibpngReadsEveryPixelInItsPaletteColour) {
+    for (const auto& [width, height] : {std::pair{33, 5}, std::pair{257, 600}}) {
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % 16);
+        const auto png = WriteIndexedPng(indices, width, height, ScreenColours);
+        const DecodedPng decoded = ReferenceDecodePng(png);
+        ASSERT_EQ(decoded.error, "") << width;
+        ASSERT_EQ(decoded.picture.width, width);
+        ASSERT_EQ(decoded.picture.height, height);
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            const Rgb c = ScreenColours[indices[i]];
+            ASSERT_EQ(decoded.picture.rgba[4 * i], c.r) << i;
+            ASSERT_EQ(decoded.picture.rgba[4 * i + 1], c.g) << i;
+            ASSERT_EQ(decoded.picture.rgba[4 * i + 2], c.b) << i;
+            ASSERT_EQ(decoded.picture.rgba[4 * i + 3], 255) << i;
+        }
+    }
 }
 
 } // namespace
