@@ -18,8 +18,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::uint32_t Adler32(std::span<const std::uint8_t> data) {
-    std::uint32_t a = 1, b = 0;
+std::uint32_t Adler32(std::span<const std::uint8_t> data, std::uint32_t start) {
+    std::uint32_t a = start & 0xFFFF, b = start >> 16;
     constexpr std::size_t Run = 5552; // the most bytes before b can overflow
     for (std::size_t from = 0; from < data.size(); from += Run) {
         const std::size_t to = std::min(data.size(), from + Run);

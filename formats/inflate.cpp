@@ -81,7 +81,7 @@ constexpr std::array<std::uint16_t, 30> DistanceBase = {
 constexpr std::array<std::uint8_t, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-enum class Step { Going, Full, Failed };
+enum class Step { Going, Failed };
 
 struct Inflater {
     Reader r;
@@ -89,6 +89,24 @@ struct Inflater {
     std::size_t limit;
     std::size_t window; // the largest distance the header allows
     std::string error;
+    // Data past the limit is still decoded, for its Adler-32, but only the last window of it is kept.
+    std::uint32_t adler = 1;
+    bool limitPassed = false;
+
+    void KeepWithinLimit() {
+        constexpr std::size_t Window = 32768;
+        if (out.size() < limit + 2 * Window) return;
+        if (!limitPassed) adler = Adler32(std::span(out).first(limit));
+        limitPassed = true;
+        const std::size_t cut = out.size() - Window;
+        adler = Adler32(std::span(out).subspan(limit, cut - limit), adler);
+        out.erase(out.begin() + static_cast<long>(limit), out.begin() + static_cast<long>(cut));
+    }
+
+    std::uint32_t FinalAdler() {
+        if (!limitPassed) return Adler32(out);
+        return Adler32(std::span(out).subspan(limit), adler);
+    }
 
     Step Fail(std::string why) {
         error = std::move(why);
@@ -104,12 +122,11 @@ struct Inflater {
         const unsigned nlen = r.in[r.at + 2] | r.in[r.at + 3] << 8;
         r.at += 4;
         if ((len ^ 0xFFFFu) != nlen) return Fail("a stored block's length check is wrong");
-        const std::size_t take = std::min<std::size_t>(len, limit - out.size());
-        if (r.at + take > r.in.size()) return CutShort();
+        if (r.at + len > r.in.size()) return CutShort();
         out.insert(out.end(), r.in.begin() + static_cast<long>(r.at),
-                   r.in.begin() + static_cast<long>(r.at + take));
-        r.at += take;
-        if (take < len) return Step::Full;
+                   r.in.begin() + static_cast<long>(r.at + len));
+        r.at += len;
+        KeepWithinLimit();
         return Step::Going;
     }
 
@@ -118,8 +135,8 @@ struct Inflater {
             const int symbol = r.Decode(lengthCode);
             if (symbol < 0) return r.overrun ? CutShort() : Fail("an invalid literal/length code");
             if (symbol < 256) {
-                if (out.size() == limit) return Step::Full;
                 out.push_back(static_cast<std::uint8_t>(symbol));
+                KeepWithinLimit();
                 continue;
             }
             if (symbol == 256) return Step::Going;
@@ -132,10 +149,8 @@ struct Inflater {
             const std::size_t distance = DistanceBase[di] + r.Bits(DistanceExtra[di]);
             if (r.overrun) return CutShort();
             if (distance > out.size() || distance > window) return Fail("a distance too far back");
-            for (std::size_t i = 0; i < length; ++i) {
-                if (out.size() == limit) return Step::Full;
-                out.push_back(out[out.size() - distance]);
-            }
+            for (std::size_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
+            KeepWithinLimit();
         }
     }
 
@@ -241,7 +256,6 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit) {
             result.bytes.clear();
             return result;
         }
-        if (step == Step::Full) return result;
     }
     // The Adler-32 follows the last block, big-endian, from the next byte boundary.
     const std::size_t at = 2 + inf.r.at;
@@ -253,9 +267,10 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit) {
     const std::uint32_t stored = static_cast<std::uint32_t>(stream[at]) << 24 |
                                  static_cast<std::uint32_t>(stream[at + 1]) << 16 |
                                  static_cast<std::uint32_t>(stream[at + 2]) << 8 | stream[at + 3];
-    if (stored != Adler32(result.bytes)) {
+    if (stored != inf.FinalAdler()) {
         result.error = "incorrect data check";
         result.bytes.clear();
     }
+    if (result.bytes.size() > limit) result.bytes.resize(limit);
     return result;
 }

@@ -12,7 +12,7 @@ struct Inflated {
     std::string error; // empty when bytes holds the data
 };
 
-// At most limit bytes are made: a stream that holds more stops there and is taken as it is (its
-// Adler-32 cannot be checked then). A stream that ends short of limit is still good; the caller
+// At most limit bytes are kept: a stream that holds more is decoded to its end all the same, for its
+// check value, and the rest dropped. A stream that ends short of limit is still good; the caller
 // decides whether that is enough.
 Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit);

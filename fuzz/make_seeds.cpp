@@ -3,7 +3,10 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
+#include "formats/png_writer_own.h"
 #include "tools/ktpico/ktpico.h"
+
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +38,27 @@ PixelGrid Pattern() {
     for (int y = 0; y < GridSize; ++y)
         for (int x = 0; x < GridSize; ++x) grid[y][x] = static_cast<std::uint8_t>((x + 3 * y) % 16);
     return grid;
+}
+
+// A small picture through libpng in one of its formats (grey, grey and alpha, colour, colour and alpha,
+// each at 8 or 16 bits), for the PNG reader.
+Bytes LibpngPicture(png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 7;
+    image.height = 5;
+    image.format = format;
+    Bytes pixels(PNG_IMAGE_SIZE(image));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + i / 3);
+    png_alloc_size_t size = 0;
+    Bytes out;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) out.clear();
+        out.resize(std::min<std::size_t>(out.size(), size));
+    }
+    png_image_free(&image);
+    return out;
 }
 
 Bytes Positioned(int x, int y, const Bytes& buffer) {
@@ -87,8 +111,15 @@ int main(int argc, char** argv) {
     const Bytes png = EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours);
     Seed("icon_reader", "picture.png", png);
     Seed("png_reader", "picture.png", png);
-    // Rows of an odd width, which end inside a byte.
-    Seed("png_reader", "wide.png", EncodeIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
+    // Rows of an odd width, which end inside a byte; stored blocks, whose pixels a mutation reaches.
+    Seed("png_reader", "stored.png",
+         WriteIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
+    const std::pair<const char*, png_uint_32> formats[] = {
+        {"grey8.png", PNG_FORMAT_GRAY},     {"grey16.png", PNG_FORMAT_LINEAR_Y},
+        {"grey_alpha8.png", PNG_FORMAT_GA}, {"grey_alpha16.png", PNG_FORMAT_LINEAR_Y_ALPHA},
+        {"rgb8.png", PNG_FORMAT_RGB},       {"rgb16.png", PNG_FORMAT_LINEAR_RGB},
+        {"rgba8.png", PNG_FORMAT_RGBA},     {"rgba16.png", PNG_FORMAT_LINEAR_RGB_ALPHA}};
+    for (const auto& [name, format] : formats) Seed("png_reader", name, LibpngPicture(format));
     Seed("put_image", "origin", Positioned(0, 0, image));
     Seed("put_image", "past_the_right", Positioned(620, 0, image));
     Seed("put_image", "past_the_bottom", Positioned(0, 470, image));

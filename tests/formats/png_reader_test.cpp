@@ -331,6 +331,36 @@ TEST(PngReader, DamagedFilesAreRefusedWithTheirReasonAsLibpngRefusesThem) {
     }
 }
 
+// The zlib data of a picture of one stored block, rewritten with one byte more than the rows take: taken
+// as libpng takes it, though its Adler-32 is checked over every byte.
+TEST(PngReader, DataPastThePictureIsDroppedButItsCheckValueCounts) {
+    const auto good = Encode({"rgb8 stored", 2, 8, false, PNG_ALL_FILTERS, 0});
+    const std::size_t data = FirstImageData(good);
+    const std::size_t length = static_cast<std::size_t>(good[data - 6]) << 8 | good[data - 5];
+    std::vector<std::uint8_t> raw(good.begin() + static_cast<long>(data + 7),
+                                  good.begin() + static_cast<long>(data + length - 4));
+    raw.push_back(0xAB);
+    std::vector<std::uint8_t> z(compressBound(static_cast<uLong>(raw.size())));
+    uLongf zSize = static_cast<uLongf>(z.size());
+    ASSERT_EQ(compress(z.data(), &zSize, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    z.resize(zSize);
+    std::vector<std::uint8_t> png(good.begin(), good.begin() + static_cast<long>(data - 8));
+    for (int k = 0; k < 4; ++k) png.push_back(static_cast<std::uint8_t>(z.size() >> (24 - 8 * k)));
+    png.insert(png.end(), {'I', 'D', 'A', 'T'});
+    png.insert(png.end(), z.begin(), z.end());
+    png.insert(png.end(), 4, 0);
+    png = Crc(png, data - 8);
+    png.insert(png.end(), good.end() - 12, good.end());
+    const DecodedPng ours = ReadPngPicture(png);
+    ASSERT_EQ(ours.error, "");
+    EXPECT_EQ(ours.picture.rgba, ReadPngPicture(good).picture.rgba);
+    EXPECT_EQ(ReferenceDecodePng(png).picture.rgba, ours.picture.rgba);
+    png[data + z.size() - 1] ^= 1; // the Adler-32's last byte
+    png = Crc(png, data - 8);
+    EXPECT_NE(ReadPngPicture(png).error.find("incorrect data check"), std::string::npos);
+    EXPECT_NE(ReferenceDecodePng(png).error, "");
+}
+
 TEST(PngReader, APalettePictureWithoutItsPaletteIsRefused) {
     auto png = Encode({"palette4", 3, 4});
     // PLTE follows IHDR: rename it to an ancillary chunk no reader knows.
