@@ -30,10 +30,15 @@ void OnError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// A wrong Adler-32 reaches libpng only as a warning, once the rows are complete; our reader refuses it.
+// A fault of the zlib data after the last row (a wrong Adler-32, a bad code) reaches libpng only as a
+// warning; our reader refuses damaged data wherever it is. More data than the picture takes is no fault.
 void OnWarning(png_structp png, png_const_charp message) {
     auto* s = static_cast<Source*>(png_get_error_ptr(png));
-    if (std::strstr(message, "incorrect data check") != nullptr && s->error.empty()) s->error = message;
+    const std::string m = message;
+    if (m.rfind("IDAT: ", 0) != 0 || m == "IDAT: Extra compressed data" || m == "IDAT: Too much image data" ||
+        m == "IDAT: Too many IDATs found")
+        return;
+    if (s->error.empty()) s->error = m;
 }
 
 // Everything libpng touches after setjmp lives in s, so that a longjmp loses nothing.

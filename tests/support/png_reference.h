@@ -1,7 +1,7 @@
 #pragma once
 // libpng set up to follow the rules of our own PNG reader: every sample as it stands (no gamma), 16-bit
 // samples to 8 bits by (v * 255 + 32767) / 65535, tRNS as alpha, the same size limit, every chunk's CRC
-// and the data's Adler-32 checked. The outside reference the reader is compared with.
+// checked, and the zlib data checked to its end. The outside reference the reader is compared with.
 #include "formats/png_codec.h"
 
 #include <cstdint>
