@@ -331,18 +331,18 @@ TEST(PngReader, DamagedFilesAreRefusedWithTheirReasonAsLibpngRefusesThem) {
     }
 }
 
-// The zlib data of a picture of one stored block, rewritten with one byte more than the rows take: taken
-// as libpng takes it, though its Adler-32 is checked over every byte.
-TEST(PngReader, DataPastThePictureIsDroppedButItsCheckValueCounts) {
-    const auto good = Encode({"rgb8 stored", 2, 8, false, PNG_ALL_FILTERS, 0});
+// good, a picture of one stored block and one IDAT chunk, with its rows changed by change and
+// compressed anew.
+std::vector<std::uint8_t> WithRows(const std::vector<std::uint8_t>& good,
+                                   void (*change)(std::vector<std::uint8_t>&)) {
     const std::size_t data = FirstImageData(good);
     const std::size_t length = static_cast<std::size_t>(good[data - 6]) << 8 | good[data - 5];
     std::vector<std::uint8_t> raw(good.begin() + static_cast<long>(data + 7),
                                   good.begin() + static_cast<long>(data + length - 4));
-    raw.push_back(0xAB);
+    change(raw);
     std::vector<std::uint8_t> z(compressBound(static_cast<uLong>(raw.size())));
     uLongf zSize = static_cast<uLongf>(z.size());
-    ASSERT_EQ(compress(z.data(), &zSize, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    if (compress(z.data(), &zSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) return {};
     z.resize(zSize);
     std::vector<std::uint8_t> png(good.begin(), good.begin() + static_cast<long>(data - 8));
     for (int k = 0; k < 4; ++k) png.push_back(static_cast<std::uint8_t>(z.size() >> (24 - 8 * k)));
@@ -351,14 +351,28 @@ TEST(PngReader, DataPastThePictureIsDroppedButItsCheckValueCounts) {
     png.insert(png.end(), 4, 0);
     png = Crc(png, data - 8);
     png.insert(png.end(), good.end() - 12, good.end());
+    return png;
+}
+
+// One byte more than the rows take is taken as libpng takes it, though the Adler-32 is checked over
+// every byte; one byte fewer is refused.
+TEST(PngReader, DataPastThePictureIsDroppedButItsCheckValueCounts) {
+    const auto good = Encode({"rgb8 stored", 2, 8, false, PNG_ALL_FILTERS, 0});
+    auto png = WithRows(good, [](std::vector<std::uint8_t>& rows) { rows.push_back(0xAB); });
     const DecodedPng ours = ReadPngPicture(png);
     ASSERT_EQ(ours.error, "");
     EXPECT_EQ(ours.picture.rgba, ReadPngPicture(good).picture.rgba);
     EXPECT_EQ(ReferenceDecodePng(png).picture.rgba, ours.picture.rgba);
-    png[data + z.size() - 1] ^= 1; // the Adler-32's last byte
-    png = Crc(png, data - 8);
+    const std::size_t idat = FirstImageData(png) - 8;
+    const std::size_t length = static_cast<std::size_t>(png[idat + 2]) << 8 | png[idat + 3];
+    png[idat + 8 + length - 1] ^= 1; // the Adler-32's last byte
+    png = Crc(png, idat);
     EXPECT_NE(ReadPngPicture(png).error.find("incorrect data check"), std::string::npos);
     EXPECT_NE(ReferenceDecodePng(png).error, "");
+
+    const auto shortOfOne = WithRows(good, [](std::vector<std::uint8_t>& rows) { rows.pop_back(); });
+    EXPECT_NE(ReadPngPicture(shortOfOne).error.find("not enough image data"), std::string::npos);
+    EXPECT_NE(ReferenceDecodePng(shortOfOne).error, "");
 }
 
 TEST(PngReader, APalettePictureWithoutItsPaletteIsRefused) {
@@ -370,10 +384,11 @@ TEST(PngReader, APalettePictureWithoutItsPaletteIsRefused) {
     EXPECT_NE(ReferenceDecodePng(png).error, "");
 }
 
-// The page's own writer, read back by libpng: an odd width ends each row inside a byte, and more rows
-// than one stored block holds (65 535 bytes) make it write several.
+// The page's own writer, read back by libpng: an odd width ends each row inside a byte, more rows than
+// one stored block holds (65 535 bytes) make it write several, and rows of exactly one block's bytes
+// ((256 + 1) x 255) end the stream with that block.
 TEST(PngWriter, LibpngReadsEveryPixelInItsPaletteColour) {
-    for (const auto& [width, height] : {std::pair{33, 5}, std::pair{257, 600}}) {
+    for (const auto& [width, height] : {std::pair{33, 5}, std::pair{257, 600}, std::pair{512, 255}}) {
         std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
         for (std::size_t i = 0; i < indices.size(); ++i)
             indices[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % 16);

@@ -106,7 +106,7 @@ const pictures = {
                     extra: [chunk('gAMA', [0, 0, 0x3d, 0x09])], filter: 1}),
   'Deep Grey.png': png({width: 32, height: 32, colourType: 4, depth: 16,
                         sample: (x, y, c) => c === 0 ? wave(x, y, 0, 65535) : (x * 2111 + y * 977) % 65536}),
-  'keyed.png': png({width: 32, height: 32, colourType: 3, depth: 2, sample: (x, y) => (x ^ y) & 3,
+  'keyed picture.png': png({width: 32, height: 32, colourType: 3, depth: 2, sample: (x, y) => (x ^ y) & 3,
                     extra: [palette, chunk('tRNS', [255, 0, 128])]}),
   'grey key.png': png({width: 17, height: 9, colourType: 0, depth: 4, sample: (x, y) => (x + y) & 15,
                        extra: [chunk('tRNS', [0, 5])]}),
@@ -149,7 +149,7 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   });
   const names = result.stored.map(s => s.name);
   check(JSON.stringify(names) === JSON.stringify(['PHOTO.KTP', 'PHOTO.ICO', 'DEEPGREY.KTP', 'DEEPGREY.ICO',
-                                                   'KEYED.KTP', 'KEYED.ICO', 'GREYKEY.KTP', 'GREYKEY.ICO',
+                                                   'KEYEDPIC.KTP', 'KEYEDPIC.ICO', 'GREYKEY.KTP', 'GREYKEY.ICO',
                                                    'APP.KTP', 'APP.ICO', 'ARROW.KTP', 'ARROW.ICO',
                                                    'FAVICON.KTP', 'FAVICON.ICO']),
         `names DOS can hold: ${names}`);
@@ -178,7 +178,7 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
 {
   const damaged = Buffer.from(pictures['photo.png']);
   damaged[42] ^= 1; // in the gAMA chunk's data: its CRC no longer holds
-  const cut = pictures['keyed.png'].subarray(0, pictures['keyed.png'].length - 30);
+  const cut = pictures['keyed picture.png'].subarray(0, pictures['keyed picture.png'].length - 30);
   const tooLarge = new Uint8Array((32 << 20) + 1);
   tooLarge.set(pictures['photo.png']);
   const result = await importPictures([{name: 'notes.txt', bytes: new TextEncoder().encode('hello')},
