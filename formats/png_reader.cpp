@@ -189,39 +189,35 @@ std::string ChunkName(std::span<const std::uint8_t> type) {
     return name;
 }
 
-} // namespace
-
-DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
-    if (!IsPng(bytes)) return Refuse("not a PNG");
-    Header h;
-    Colours colours;
+// The chunks up to IEND, each with its CRC checked: the header, the colours and the image data; empty,
+// or why the file cannot be read.
+std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& colours,
+                       std::vector<std::uint8_t>& compressed) {
     bool seenHeader = false, seenPalette = false, seenKey = false, seenEnd = false;
     bool dataOpen = false, dataDone = false; // in the first run of IDAT chunks; past it
-    std::vector<std::uint8_t> compressed;
     std::size_t at = 8;
     while (!seenEnd) {
-        if (at + 12 > bytes.size()) return Refuse("the PNG data is cut short (a chunk is missing its end)");
+        if (at + 12 > bytes.size()) return "the PNG data is cut short (a chunk is missing its end)";
         const std::uint32_t length = Big32(bytes, at);
-        if (length > 0x7FFFFFFFu) return Refuse("the PNG data is damaged (a chunk length too large)");
-        if (bytes.size() - at - 12 < length)
-            return Refuse("the PNG data is cut short (a chunk is missing its end)");
+        if (length > 0x7FFFFFFFu) return "the PNG data is damaged (a chunk length too large)";
+        if (bytes.size() - at - 12 < length) return "the PNG data is cut short (a chunk is missing its end)";
         const auto type = bytes.subspan(at + 4, 4);
         const auto data = bytes.subspan(at + 8, length);
         const std::string name = ChunkName(type);
         if (Crc32(bytes.subspan(at + 4, 4 + static_cast<std::size_t>(length))) !=
             Big32(bytes, at + 8 + length))
-            return Refuse("the PNG data is damaged (a CRC error in the " + name + " chunk)");
+            return "the PNG data is damaged (a CRC error in the " + name + " chunk)";
         at += 12 + static_cast<std::size_t>(length);
         for (const std::uint8_t ch : type)
-            if (!IsLetter(ch)) return Refuse("not a valid PNG (a chunk type of other than letters)");
-        if (!seenHeader && name != "IHDR") return Refuse("not a valid PNG (no header chunk first)");
+            if (!IsLetter(ch)) return "not a valid PNG (a chunk type of other than letters)";
+        if (!seenHeader && name != "IHDR") return "not a valid PNG (no header chunk first)";
         if (dataOpen && name != "IDAT") {
             dataOpen = false;
             dataDone = true;
         }
         if (name == "IHDR") {
-            if (seenHeader) return Refuse("not a valid PNG (a second header chunk)");
-            if (length != 13) return Refuse("not a valid PNG (a header chunk of the wrong length)");
+            if (seenHeader) return "not a valid PNG (a second header chunk)";
+            if (length != 13) return "not a valid PNG (a header chunk of the wrong length)";
             seenHeader = true;
             h.width = Big32(data, 0);
             h.height = Big32(data, 4);
@@ -229,27 +225,26 @@ DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
             h.colourType = data[9];
             h.samples = SamplesOf(h.colourType);
             if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu)
-                return Refuse("not a valid PNG (a width or height of " +
-                              std::to_string(h.width == 0 || h.width > 0x7FFFFFFFu ? h.width : h.height) +
-                              ")");
+                return "not a valid PNG (a width or height of " +
+                       std::to_string(h.width == 0 || h.width > 0x7FFFFFFFu ? h.width : h.height) + ")";
             if (static_cast<std::uint64_t>(h.width) * h.height > PngPixelLimit)
-                return Refuse("a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-                              " pixels: more than this reader takes");
+                return "a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                       " pixels: more than this reader takes";
             if (!ValidDepth(h.colourType, h.depth))
-                return Refuse("not a valid PNG (colour type " + std::to_string(h.colourType) + " at " +
-                              std::to_string(h.depth) + " bits)");
-            if (data[10] != 0) return Refuse("not a valid PNG (unknown compression method)");
-            if (data[11] != 0) return Refuse("not a valid PNG (unknown filter method)");
-            if (data[12] > 1) return Refuse("not a valid PNG (unknown interlace method)");
+                return "not a valid PNG (colour type " + std::to_string(h.colourType) + " at " +
+                       std::to_string(h.depth) + " bits)";
+            if (data[10] != 0) return "not a valid PNG (unknown compression method)";
+            if (data[11] != 0) return "not a valid PNG (unknown filter method)";
+            if (data[12] > 1) return "not a valid PNG (unknown interlace method)";
             h.interlaced = data[12] == 1;
         } else if (name == "PLTE") {
-            if (seenPalette) return Refuse("not a valid PNG (a second palette)");
+            if (seenPalette) return "not a valid PNG (a second palette)";
             if (dataOpen || dataDone) continue; // too late to colour anything
             seenPalette = true;
             if (h.colourType == 0 || h.colourType == 4) continue; // a grey picture has no use for one
-            if (length == 0) return Refuse("not a valid PNG (an empty palette)");
+            if (length == 0) return "not a valid PNG (an empty palette)";
             if (length % 3 != 0 || length / 3 > 256) {
-                if (h.colourType == 3) return Refuse("not a valid PNG (a palette of the wrong length)");
+                if (h.colourType == 3) return "not a valid PNG (a palette of the wrong length)";
                 continue;
             }
             if (h.colourType != 3) continue; // a suggestion for screens of few colours
@@ -275,54 +270,54 @@ DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
         } else if (name == "IDAT") {
             if (dataDone) continue; // a later run is past the picture
             if (h.colourType == 3 && !seenPalette)
-                return Refuse("not a valid PNG (a palette picture without its palette)");
+                return "not a valid PNG (a palette picture without its palette)";
             dataOpen = true;
             compressed.insert(compressed.end(), data.begin(), data.end());
         } else if (name == "IEND") {
             seenEnd = true;
         } else if ((type[0] & 0x20) == 0) {
-            return Refuse("not a valid PNG (an unknown critical chunk " + name + ")");
+            return "not a valid PNG (an unknown critical chunk " + name + ")";
         }
     }
-    if (!dataOpen && !dataDone) return Refuse("not a valid PNG (no image data)");
+    if (!dataOpen && !dataDone) return "not a valid PNG (no image data)";
+    return {};
+}
 
-    // The filtered rows of every pass, each with its filter byte.
-    std::size_t expected = 0;
-    if (h.interlaced) {
-        for (const Pass& p : Adam7) {
-            const std::uint32_t w = PassSize(h.width, p.x0, p.dx), ph = PassSize(h.height, p.y0, p.dy);
-            if (w != 0 && ph != 0) expected += (RowBytes(h, w) + 1) * ph;
-        }
-    } else {
-        expected = (RowBytes(h, h.width) + 1) * h.height;
+std::span<const Pass> PassesOf(const Header& h) {
+    static constexpr std::array<Pass, 1> Whole = {{{0, 0, 1, 1}}};
+    return h.interlaced ? std::span<const Pass>(Adam7) : std::span<const Pass>(Whole);
+}
+
+// The filtered rows of every pass, each with its filter byte.
+std::size_t FilteredBytes(const Header& h) {
+    std::size_t n = 0;
+    for (const Pass& p : PassesOf(h)) {
+        const std::uint32_t w = PassSize(h.width, p.x0, p.dx), rows = PassSize(h.height, p.y0, p.dy);
+        if (w != 0 && rows != 0) n += (RowBytes(h, w) + 1) * rows;
     }
-    Inflated raw = InflateZlib(compressed, expected);
-    if (!raw.error.empty()) return Refuse("the PNG data is damaged (" + raw.error + ")");
-    if (raw.bytes.size() < expected) return Refuse("the PNG data is cut short (not enough image data)");
+    return n;
+}
 
-    DecodedPng result;
-    RgbaPicture& pic = result.picture;
+// Unfilters the rows of every pass in place and puts their pixels in place; empty, or why not.
+std::string PutPixels(const Header& h, const Colours& colours, std::vector<std::uint8_t>& raw,
+                      RgbaPicture& pic) {
     pic.width = static_cast<int>(h.width);
     pic.height = static_cast<int>(h.height);
     pic.rgba.assign(static_cast<std::size_t>(h.width) * h.height * 4, 0);
     const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(h.depth * h.samples) / 8);
     std::size_t from = 0;
-    const std::array<Pass, 1> whole = {{{0, 0, 1, 1}}};
-    const std::span<const Pass> passes =
-        h.interlaced ? std::span<const Pass>(Adam7) : std::span<const Pass>(whole);
     std::vector<std::uint8_t> prior;
-    for (const Pass& p : passes) {
-        const std::uint32_t w = PassSize(h.width, p.x0, p.dx), ph = PassSize(h.height, p.y0, p.dy);
-        if (w == 0 || ph == 0) continue;
+    for (const Pass& p : PassesOf(h)) {
+        const std::uint32_t w = PassSize(h.width, p.x0, p.dx), rows = PassSize(h.height, p.y0, p.dy);
+        if (w == 0 || rows == 0) continue;
         const std::size_t rowBytes = RowBytes(h, w);
         prior.assign(rowBytes, 0);
-        for (std::uint32_t y = 0; y < ph; ++y) {
-            const int filter = raw.bytes[from];
-            const std::span<std::uint8_t> row(raw.bytes.data() + from + 1, rowBytes);
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const int filter = raw[from];
+            const std::span<std::uint8_t> row(raw.data() + from + 1, rowBytes);
             from += rowBytes + 1;
             if (!Unfilter(filter, row, prior, bpp))
-                return Refuse("the PNG data is damaged (an unknown filter type " + std::to_string(filter) +
-                              ")");
+                return "the PNG data is damaged (an unknown filter type " + std::to_string(filter) + ")";
             const std::size_t outY = p.y0 + static_cast<std::size_t>(y) * p.dy;
             for (std::uint32_t x = 0; x < w; ++x) {
                 const std::size_t outX = p.x0 + static_cast<std::size_t>(x) * p.dx;
@@ -331,5 +326,23 @@ DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
             prior.assign(row.begin(), row.end());
         }
     }
+    return {};
+}
+
+} // namespace
+
+DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
+    if (!IsPng(bytes)) return Refuse("not a PNG");
+    Header h;
+    Colours colours;
+    std::vector<std::uint8_t> compressed;
+    if (std::string fault = ReadChunks(bytes, h, colours, compressed); !fault.empty()) return Refuse(fault);
+    const std::size_t expected = FilteredBytes(h);
+    Inflated raw = InflateZlib(compressed, expected);
+    if (!raw.error.empty()) return Refuse("the PNG data is damaged (" + raw.error + ")");
+    if (raw.bytes.size() < expected) return Refuse("the PNG data is cut short (not enough image data)");
+    DecodedPng result;
+    if (std::string fault = PutPixels(h, colours, raw.bytes, result.picture); !fault.empty())
+        return Refuse(fault);
     return result;
 }
