@@ -3,7 +3,9 @@
 // name until its close renames it over the target; every exit abandons the writes still open.
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
-#include "platform/temporary_name.h"
+
+#include "names/dos_name.h"
+#include "names/temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -128,7 +130,7 @@ int DosCreate(std::string_view path, DosFile& file) {
     if (name == "." || name == "..") return Refuse(DosAccessDenied, "not a file name");
     // Only names the directory search can report again: a file the programs write must show up in
     // their own lists (no wildcards, no second dot, no blanks, at most 8 + 3 characters).
-    if (!DosCouldHold(name)) return Refuse(DosPathNotFound, "not a name DOS can hold");
+    if (!IsDosName(name)) return Refuse(DosPathNotFound, "not a name DOS can hold");
     // An existing file of that name in another case is replaced under its own name.
     std::string target = ChildPath(hostDir, name);
     struct stat existing {};

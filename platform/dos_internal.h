@@ -17,8 +17,6 @@ char Upper(char c);
 std::string UpperCase(std::string_view text);
 bool SameNoCase(std::string_view a, std::string_view b);
 
-// At most eight characters, then optionally a dot and one to three more, of DOS's name characters.
-bool DosCouldHold(std::string_view name);
 // The eleven-character form DOS compares: name padded to 8, extension to 3; in a mask "*" fills the
 // rest of its part with "?".
 std::array<char, 11> FcbForm(std::string_view name);

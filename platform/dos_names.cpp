@@ -1,18 +1,8 @@
-// DOS names: case folding, the 8.3 names the directory search can report, the masks it matches and
-// the plain names the programs accept for a file they write.
+// DOS names: case folding and the masks the directory search matches; which names DOS holds is names/'s.
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 
 #include <algorithm>
-
-namespace {
-
-bool DosNameCharacter(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
-
-} // namespace
 
 char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -27,16 +17,6 @@ std::string UpperCase(std::string_view text) {
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
-bool DosCouldHold(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    const std::string_view base = name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
-    return std::all_of(base.begin(), base.end(), DosNameCharacter) &&
-           std::all_of(ext.begin(), ext.end(), DosNameCharacter);
 }
 
 std::array<char, 11> FcbForm(std::string_view name) {

@@ -2,6 +2,8 @@
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 
+#include "names/dos_name.h"
+
 #include <dirent.h>
 
 #include <set>
@@ -18,7 +20,7 @@ int FindFirst(std::string_view mask, std::uint8_t /*attribute*/, SearchRec& rec)
     std::set<std::string> seen;
     while (const dirent* entry = readdir(stream)) {
         const std::string_view name = entry->d_name;
-        if (name.front() == '.' || !DosCouldHold(name) || !MatchesMask(fcbMask, name)) continue;
+        if (name.front() == '.' || !IsDosName(name) || !MatchesMask(fcbMask, name)) continue;
         std::string upper = UpperCase(name);
         if (seen.contains(upper) || !HasKind(ChildPath(hostDir, name), EntryKind::RegularFile)) continue;
         seen.insert(upper);

@@ -59,33 +59,40 @@ function stemOf(name) {
 // refused; one note each says which, and from what.
 export async function importPictures(files, taken) {
   const m = await module();
-  const stored = [];
-  const notes = [];
-  const inUse = taken.slice();
+  // What each file becomes, then the names of all of them at once, so that clashes are numbered as
+  // the batch converter numbers them.
+  const made = [];
+  const wanted = [];
   for (const file of files) {
     const at = copyIn(m, file.bytes);
     const outcome = m._ktp_import_read(at, file.bytes.length);
     m._free(at);
-    const what = m.UTF8ToString(m._ktp_import_note());
-    if (outcome === Outcome.refused) {
-      notes.push(`${file.name}: refused: ${what}`);
-      continue;
-    }
+    const one = {file, outcome, what: m.UTF8ToString(m._ktp_import_note()), outputs: []};
+    const stem = stemOf(file.name);
     if (outcome === Outcome.converted) {
-      const image = copyOut(m, m._ktp_import_image(), m._ktp_import_image_size());
-      const icon = copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size());
-      const stem = stemOf(file.name);
-      const [imageName, iconName] = dosNames(m, inUse, [stem + '.KTP', stem + '.ICO']);
-      stored.push({name: imageName, bytes: image}, {name: iconName, bytes: icon});
-      inUse.push(imageName, iconName);
-      notes.push(`${file.name}: made ${imageName} and ${iconName} from ${what}`);
-      continue;
+      one.outputs.push(copyOut(m, m._ktp_import_image(), m._ktp_import_image_size()),
+                       copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size()));
+      wanted.push(stem + '.KTP', stem + '.ICO');
+    } else if (outcome !== Outcome.refused) {
+      one.outputs.push(file.bytes.slice());
+      wanted.push(stem + (outcome === Outcome.storedImage ? '.KTP' : '.ICO'));
     }
-    const extension = outcome === Outcome.storedImage ? '.KTP' : '.ICO';
-    const [name] = dosNames(m, inUse, [stemOf(file.name) + extension]);
-    stored.push({name, bytes: file.bytes.slice()});
-    inUse.push(name);
-    notes.push(`${file.name}: stored as ${name}, ${what}`);
+    made.push(one);
+  }
+  const names = dosNames(m, taken, wanted);
+  const stored = [];
+  const notes = [];
+  for (const one of made) {
+    const mine = [];
+    for (const bytes of one.outputs) {
+      mine.push({name: names[stored.length], bytes});
+      stored.push(mine[mine.length - 1]);
+    }
+    const from = one.file.name;
+    if (one.outcome === Outcome.refused) notes.push(`${from}: refused: ${one.what}`);
+    else if (one.outcome === Outcome.converted)
+      notes.push(`${from}: made ${mine[0].name} and ${mine[1].name} from ${one.what}`);
+    else notes.push(`${from}: stored as ${mine[0].name}, ${one.what}`);
   }
   return {stored, notes};
 }

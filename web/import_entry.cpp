@@ -2,12 +2,13 @@
 // file becomes (kept as it is, or made into an image file and an icon as the batch converter's to-ktp
 // --fit makes them, or refused), the names DOS can hold for the results, and PNG previews.
 // The JS side (import.mjs) moves bytes in and out through the functions exported here.
-#include "dos_names_local.h"
-#include "formats/colour_map.h"
+#include "formats/grid_png.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/picture_bytes.h"
 #include "formats/png_codec.h"
+#include "names/dos_name.h"
 
 #include <emscripten/emscripten.h>
 
@@ -27,32 +28,15 @@ enum Outcome { Refused = 0, StoredImage = 1, StoredIcon = 2, Converted = 3 };
 std::vector<std::uint8_t> imageOut, iconOut, previewOut;
 std::string note, names;
 
-bool IsIconOrCursor(std::span<const std::uint8_t> b) {
-    return b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0 &&
-           (b[4] != 0 || b[5] != 0);
+bool IsOurIcon(std::span<const std::uint8_t> bytes) {
+    return bytes.size() == IconFileBytes && !CheckIconLayout(bytes);
 }
 
-// The picture as the batch converter reads it for to-ktp --fit, mapped to the 16 colours; note says
-// what it was, or why it cannot be read.
-std::optional<PixelGrid> GridOfPicture(std::span<const std::uint8_t> bytes) {
-    if (IsPng(bytes)) {
-        const DecodedPng png = DecodePng(bytes);
-        if (!png.error.empty()) {
-            note = png.error;
-            return std::nullopt;
-        }
-        const RgbaPicture& p = png.picture;
-        note = "a PNG of " + std::to_string(p.width) + " x " + std::to_string(p.height);
-        const bool fits = p.width == GridSize && p.height == GridSize;
-        return MapToGrid(fits ? p : ScaleByArea(p, GridSize, GridSize), false);
-    }
-    const IconPicture icon = ReadIconPicture(bytes, true);
-    if (!icon.error.empty()) {
-        note = icon.error;
-        return std::nullopt;
-    }
-    note = icon.isCursor ? "a cursor" : "an icon";
-    return MapToGrid(icon.picture, false);
+// What it was, for the note.
+std::string Described(std::span<const std::uint8_t> bytes, PictureKind kind) {
+    if (kind != PictureKind::Png) return KindName(kind);
+    const PngHeader h = ReadPngHeader(bytes);
+    return "a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height);
 }
 
 } // namespace
@@ -70,22 +54,30 @@ EMSCRIPTEN_KEEPALIVE int ktp_import_read(const std::uint8_t* data, std::size_t s
         return Refused;
     }
     const std::span<const std::uint8_t> bytes(data, size);
-    if (!IsPng(bytes) && !IsIconOrCursor(bytes)) {
-        if (size == ImageFileBytes && UnpackImageFile(bytes)) {
-            note = "an image file";
-            return StoredImage;
-        }
-        note = "not an icon, cursor, PNG or image file";
-        return Refused;
+    const PictureKind kind = KindOfBytes(bytes);
+    if (kind == PictureKind::Image && size == ImageFileBytes && GridOfImageBytes(bytes).error.empty()) {
+        note = "an image file";
+        return StoredImage;
     }
-    if (size == IconFileBytes && !CheckIconLayout(bytes)) {
+    if (IsOurIcon(bytes)) {
         note = "an icon of our own layout";
         return StoredIcon;
     }
-    const auto grid = GridOfPicture(bytes);
-    if (!grid) return Refused;
-    imageOut = PackImageFile(*grid);
-    const auto icon = EncodeIcon(*grid);
+    // As to-ktp --fit reads it: an image file of another length is refused with what it is.
+    const LoadedPicture picture = kind == PictureKind::Image ? GridOfAnyBytes(bytes, {.fit = true})
+                                  : kind == PictureKind::Png ? GridOfPngBytes(bytes, {.fit = true})
+                                                             : GridOfIconBytes(bytes, {.fit = true});
+    if (!picture.error.empty()) {
+        note = picture.error;
+        return Refused;
+    }
+    if (kind == PictureKind::Image) {
+        note = "an image file of " + Grouped(size) + " bytes, not " + std::to_string(ImageFileBytes);
+        return Refused;
+    }
+    note = Described(bytes, kind);
+    imageOut = PackImageFile(picture.grid);
+    const auto icon = EncodeIcon(picture.grid);
     iconOut.assign(icon.begin(), icon.end());
     return Converted;
 }
@@ -136,19 +128,14 @@ EMSCRIPTEN_KEEPALIVE std::size_t ktp_preview(const std::uint8_t* data, std::size
     const std::span<const std::uint8_t> bytes(data, size);
     std::optional<PixelGrid> grid;
     const ColourTable* colours = &ScreenColours;
-    if (size == IconFileBytes && !CheckIconLayout(bytes)) {
+    if (IsOurIcon(bytes)) {
         grid = DecodeIcon(bytes).grid;
         colours = &IconPaletteColours;
     } else if (size == ImageFileBytes) {
         grid = UnpackImageFile(bytes);
     }
     if (!grid || scale < 1 || scale > 64) return 0;
-    const int side = GridSize * scale;
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(side) * side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            indices[static_cast<std::size_t>(y) * side + x] = (*grid)[y / scale][x / scale];
-    previewOut = EncodeIndexedPng(indices, side, side, *colours);
+    previewOut = GridPng(*grid, scale, *colours);
     return previewOut.size();
 }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* ktp_preview_bytes() {

@@ -34,7 +34,11 @@ TEST(KtpicoConvert, ImageFilesBecomeIconsBesideThemInTheCaseOfTheirExtension) {
     }
     const auto r = Ktpico(args, dir.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "5 files: 5 converted, 0 refused\n");
+    // two.dots.ico is no name DOS holds.
+    EXPECT_EQ(r.err,
+              "ktpico: warning: the programs would not list 1 of the outputs (DOS holds only 8.3 names, "
+              "case ignored); --dos-names gives every output a name they list\n"
+              "5 files: 5 converted, 0 refused\n");
     for (const auto& c : cases) {
         ASSERT_TRUE(std::filesystem::exists(dir / c.output)) << c.output;
         EXPECT_EQ(ReadBytes(dir / c.output), IconBytes(RandomGrid(c.seed))) << c.output;

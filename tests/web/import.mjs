@@ -167,11 +167,13 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
                                        {name: 'photo.png', bytes: new Uint8Array(pictures['photo.png'])}],
                                       ['Appel.ktp', 'PHOTO.ICO']);
   const names = result.stored.map(s => s.name);
-  check(JSON.stringify(names) === JSON.stringify(['APPEL~1.KTP', 'APPEL.ICO', 'APPEL~2.KTP', 'PHOTO.KTP', 'PHOTO~1.ICO']),
+  // Every member of a clash is numbered, the directory's too (which keeps its own name): APPEL.KTP three
+  // times gives ~1 (the directory's), ~2 and ~3; PHOTO.ICO twice, ~1 and ~2.
+  check(JSON.stringify(names) === JSON.stringify(['APPEL~2.KTP', 'APPEL.ICO', 'APPEL~3.KTP', 'PHOTO.KTP', 'PHOTO~2.ICO']),
         `names: ${names}`);
   check(same(result.stored[0].bytes, image) && same(result.stored[1].bytes, icon) && same(result.stored[2].bytes, image),
         'our own files are kept byte for byte');
-  check(result.notes[0] === 'appel.ktp: stored as APPEL~1.KTP, an image file', result.notes[0]);
+  check(result.notes[0] === 'appel.ktp: stored as APPEL~2.KTP, an image file', result.notes[0]);
 }
 
 // The rest is refused, and nothing of it stored.
@@ -180,18 +182,22 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   damaged[42] ^= 1; // in the gAMA chunk's data: its CRC no longer holds
   const cut = pictures['keyed picture.png'].subarray(0, pictures['keyed picture.png'].length - 30);
   const tooLarge = new Uint8Array((32 << 20) + 1);
+  const long = new Uint8Array(600);
+  long.set(fs.readFileSync(path.join(samplesDir, 'APPEL.KTP')));
   tooLarge.set(pictures['photo.png']);
   const result = await importPictures([{name: 'notes.txt', bytes: new TextEncoder().encode('hello')},
                                        {name: 'damaged.png', bytes: new Uint8Array(damaged)},
                                        {name: 'cut.png', bytes: new Uint8Array(cut)},
                                        {name: 'huge.png', bytes: tooLarge},
-                                       {name: 'big.ktp', bytes: new Uint8Array(600)}], []);
+                                       {name: 'big.ktp', bytes: new Uint8Array(600)},
+                                       {name: 'long.ktp', bytes: long}], []);
   check(result.stored.length === 0, `nothing stored: ${result.stored.map(s => s.name)}`);
-  const expected = [/^notes\.txt: refused: not an icon, cursor, PNG or image file$/,
+  const expected = [/^notes\.txt: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
                     /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the gAMA chunk\)$/,
                     /^cut\.png: refused: the PNG data is cut short/,
                     /^huge\.png: refused: has 33,554,433 bytes: more than a picture/,
-                    /^big\.ktp: refused: not an icon, cursor, PNG or image file$/];
+                    /^big\.ktp: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
+                    /^long\.ktp: refused: an image file of 600 bytes, not 518$/];
   expected.forEach((pattern, i) => check(pattern.test(result.notes[i] || ''), `refusal ${i}: ${result.notes[i]}`));
 }
 

@@ -1,6 +1,12 @@
-#include "formats/icon.h"
+#include "convert.h"
+
+#include "formats/colours.h"
+#include "formats/grid_png.h"
 #include "formats/image_buffer.h"
-#include "ktpico.h"
+#include "interrupt.h"
+#include "names/dos_name.h"
+#include "output.h"
+#include "safe_write.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +26,6 @@ namespace {
 // Files converted between two reports: outputs of a --sync batch wait under temporary names for one
 // flush of the batch and then their renames; this bounds the temporaries on disk at any moment.
 constexpr std::size_t BatchSize = 1024;
-constexpr std::size_t GridTextLimit = 1 << 20;
 constexpr auto ProgressAfter = std::chrono::seconds(1);
 // Files converted by one job before the number of jobs is chosen, when the user has not chosen it.
 constexpr std::size_t SampleSize = 64;
@@ -43,20 +48,7 @@ bool AllUpper(std::string_view text) {
     return letter;
 }
 
-std::vector<std::uint8_t> OutputBytes(const PixelGrid& grid, Target target) {
-    if (target == Target::Image) return PackImageFile(grid);
-    const auto icon = EncodeIcon(grid);
-    return {icon.begin(), icon.end()};
-}
-
 } // namespace
-
-std::string WrongCommand(PictureKind kind) {
-    // In the order of PictureKind.
-    static constexpr const char* Takes[] = {"to-ico converts image files", "to-ktp converts icons",
-                                            "to-ktp converts cursors", "from-png converts PNGs"};
-    return "this is " + KindName(kind) + "; " + Takes[static_cast<int>(kind)];
-}
 
 namespace {
 
@@ -121,6 +113,68 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     }
 }
 
+std::string NormalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// The directory part of an output path, with its slash, and its name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {{}, path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string DirectoryKey(const std::string& directory) {
+    return NormalPath(directory.empty() ? "." : directory);
+}
+
+// --dos-names: in each output directory the names DOS holds, clashes numbered in input order. An input
+// given twice is named once, so that its second output is refused as ever.
+void GiveDosNames(std::vector<Conversion>& all) {
+    std::map<std::string, std::size_t> firstOf; // input -> its first place
+    std::map<std::string, std::vector<std::size_t>> byDirectory;
+    std::vector<std::size_t> sameAs(all.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].input == "-") continue;
+        const auto [at, isNew] = firstOf.emplace(NormalPath(all[i].input), i);
+        if (!isNew) {
+            sameAs[i] = at->second;
+            continue;
+        }
+        byDirectory[DirectoryKey(SplitPath(all[i].output).first)].push_back(i);
+    }
+    for (const auto& [directory, members] : byDirectory) {
+        std::vector<std::string> names;
+        for (const std::size_t i : members) names.push_back(SplitPath(all[i].output).second);
+        const std::vector<std::string> dosNames = DosNamesOf(names);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            std::string& output = all[members[k]].output;
+            output = SplitPath(output).first + dosNames[k];
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (sameAs[i] != all.size()) all[i].output = all[sameAs[i]].output;
+}
+
+// How many of the outputs the programs' directory search would not list: names DOS cannot hold, and a
+// second spelling of a name already in the same directory.
+std::size_t UnlistedOutputs(const std::vector<Conversion>& all) {
+    std::size_t unlisted = 0;
+    std::map<std::string, std::string> spellingOf; // directory and upper-case name -> the name
+    for (const Conversion& c : all) {
+        if (c.input == "-" || !c.refusal.empty()) continue;
+        const auto [directory, name] = SplitPath(c.output);
+        if (!IsDosName(name)) {
+            ++unlisted;
+            continue;
+        }
+        const std::string key = DirectoryKey(directory) + "/" + DosNameOf(name);
+        const auto [at, isNew] = spellingOf.emplace(key, name);
+        if (!isNew && at->second != name) ++unlisted;
+    }
+    return unlisted;
+}
+
 // Whether a progress line stands on the terminal, to be cleared before the next report.
 bool progressShown = false;
 
@@ -167,30 +221,6 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
 
 } // namespace
 
-void ReportFailure(const std::string& what, const std::string& reason) {
-    std::fprintf(stderr, "ktpico: %s: %s\n", what.c_str(), reason.c_str());
-}
-
-bool WriteStandardOutput(std::span<const std::uint8_t> bytes) {
-    static std::mutex m;
-    std::lock_guard lock(m);
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
-}
-
-bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, FileIdentity keep,
-                 bool durable, const std::string& keptReason) {
-    if (path == "-") {
-        if (WriteStandardOutput(bytes)) return true;
-        ReportFailure("standard output", "cannot write");
-        return false;
-    }
-    const WriteResult w = WriteWhole(path, bytes, keep, durable);
-    const std::string error = w.isKept ? keptReason : w.error;
-    if (error.empty()) return true;
-    ReportFailure(path, error);
-    return false;
-}
-
 std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target) {
     const auto slash = input.find_last_of('/');
     const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
@@ -217,12 +247,15 @@ Converted ConvertBytes(const FileHead& input, Target target, const ConvertOption
         if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
             return {{}, WrongCommand(kind)};
         // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
-        picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read) : GridOfIconFile(input, options.read);
+        picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read)
+                                           : GridOfIconFile(input, options.read);
     } else {
         picture = GridOfAnyFile(input, options.read);
     }
     if (!picture.error.empty()) return {{}, picture.error};
-    if (target != Target::Png) return {OutputBytes(picture.grid, target), {}};
+    if (target != Target::Png)
+        return {PictureFileBytes(picture.grid, target == Target::Icon ? OutputKind::Icon : OutputKind::Image),
+                {}};
     const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
     return {GridPng(picture.grid, options.scale, isIcon ? IconPaletteColours : ScreenColours), {}};
 }
@@ -243,12 +276,24 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
         c.input = inputs[i];
         if (c.input == "-") continue;
         c.output = OutputPathFor(c.input, options.outDir, target);
-        const std::string key = std::filesystem::path(c.output).lexically_normal().string();
-        const auto [at, isNew] = firstFor.emplace(key, i);
+    }
+    if (options.dosNames) GiveDosNames(all);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        Conversion& c = all[i];
+        if (c.input == "-") continue;
+        const auto [at, isNew] = firstFor.emplace(NormalPath(c.output), i);
         if (!isNew)
             c.refusal =
                 "its output " + c.output + " is also the output of " + inputs[at->second] + ": not replaced";
     }
+    // Only the programs' own files are listed by them; a PNG never is.
+    if (!options.dosNames && target != Target::Png)
+        if (const std::size_t unlisted = UnlistedOutputs(all); unlisted > 0)
+            std::fprintf(
+                stderr,
+                "ktpico: warning: the programs would not list %zu of the outputs (DOS holds only 8.3 "
+                "names, case ignored); --dos-names gives every output a name they list\n",
+                unlisted);
     std::size_t failed = 0;
     for (std::size_t from = 0, size = choose ? SampleSize : BatchSize; from < all.size();
          from += size, size = BatchSize) {
@@ -287,43 +332,4 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
         std::fprintf(stderr, "%zu files: %zu converted, %zu refused\n", inputs.size(), inputs.size() - failed,
                      failed);
     return failed == 0 ? 0 : 1;
-}
-
-int ShowFile(const std::string& path, const ReadOptions& options) {
-    const FileHead head = ReadFileHead(path, PictureReadLimit);
-    LoadedPicture picture;
-    if (head.error.empty()) picture = GridOfAnyFile(head, options);
-    const std::string& error = head.error.empty() ? picture.error : head.error;
-    if (!error.empty()) {
-        ReportFailure(path, error);
-        return 1;
-    }
-    const std::string text = FormatGridText(picture.grid);
-    if (WriteStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
-        return 0;
-    ReportFailure("standard output", "cannot write");
-    return 1;
-}
-
-int WriteFromText(const std::string& gridPath, const std::string& outPath, bool durable) {
-    const FileHead head = ReadFileHead(gridPath, GridTextLimit + 1);
-    if (!head.error.empty()) {
-        ReportFailure(gridPath, head.error);
-        return 1;
-    }
-    if (head.bytes.size() > GridTextLimit) {
-        ReportFailure(gridPath, "too large for grid text");
-        return 1;
-    }
-    const ParsedGrid parsed =
-        ParseGridText(std::string_view(reinterpret_cast<const char*>(head.bytes.data()), head.bytes.size()));
-    if (!parsed.error.empty()) {
-        ReportFailure(gridPath + ":" + std::to_string(parsed.errorLine), parsed.error);
-        return 1;
-    }
-    const Target target = KindOfName(outPath) == OutputKind::Icon ? Target::Icon : Target::Image;
-    return WriteOutput(outPath, OutputBytes(parsed.grid, target), head.identity, durable,
-                       "is the grid text itself: not replaced")
-               ? 0
-               : 1;
 }

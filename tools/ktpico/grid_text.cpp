@@ -1,4 +1,4 @@
-#include "ktpico.h"
+#include "grid_text.h"
 
 #include <cstdio>
 #include <string_view>

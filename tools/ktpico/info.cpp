@@ -1,8 +1,13 @@
 // What each file is, for a person or, with --json, for a script.
+#include "info.h"
+
+#include "convert.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
-#include "ktpico.h"
+#include "formats/png_codec.h"
+#include "output.h"
+#include "picture_files.h"
 
 #include <cstdio>
 
@@ -94,8 +99,22 @@ void DescribeIcon(const FileHead& head, Facts& f) {
                    ", \"problem\": " + (e.problem.empty() ? "null" : Quoted(e.problem)) + "}";
     }
     f.Add("entries", entries + "]");
-    const LoadedPicture picture = GridOfIconFile(head, {});
-    if (!picture.error.empty()) f.lines.push_back("not converted as it is: " + picture.error);
+}
+
+// What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
+// with --fit, or nothing. The text says the same as the field.
+std::string DescribeToKtp(const FileHead& head, Facts& f) {
+    ConvertOptions options;
+    const Converted asIs = ConvertBytes(head, Target::Image, options);
+    if (asIs.error.empty()) return "\"as-is\"";
+    options.read.fit = true;
+    const Converted fitted = ConvertBytes(head, Target::Image, options);
+    if (fitted.error.empty()) {
+        f.lines.push_back("not converted as it is: " + asIs.error);
+        return "\"fit\"";
+    }
+    f.lines.push_back("not converted, not even with --fit: " + fitted.error);
+    return "\"no\"";
 }
 
 Facts Describe(const std::string& path) {
@@ -106,17 +125,20 @@ Facts Describe(const std::string& path) {
         f.lines.push_back(head.error);
         f.broken = true;
         f.Add("kind", "null");
+        f.Add("to_ktp", "\"no\"");
         f.Add("ok", "false");
         f.Add("error", Quoted(head.error));
         return f;
     }
-    f.Add("bytes", std::to_string(head.fileSize));
+    f.Add("bytes", head.lengthUnknown ? "null" : std::to_string(head.fileSize));
     const PictureKind kind = KindOfBytes(head.bytes);
     static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
     f.Add("kind", KindKeys[static_cast<int>(kind)]);
     if (head.fileSize > head.bytes.size()) {
-        f.lines.push_back("has " + Grouped(head.fileSize) + " bytes: more than ktpico reads");
+        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
+        f.lines.push_back(error);
         f.broken = true;
+        f.Add("error", Quoted(error));
     } else if (kind == PictureKind::Image) {
         DescribeImage(head, f);
     } else if (kind == PictureKind::Png) {
@@ -133,6 +155,8 @@ Facts Describe(const std::string& path) {
     } else {
         DescribeIcon(head, f);
     }
+    const bool readable = kind != PictureKind::Image && head.fileSize == head.bytes.size() && !f.broken;
+    f.Add("to_ktp", readable ? DescribeToKtp(head, f) : "\"no\"");
     f.Add("ok", f.broken ? "false" : "true");
     return f;
 }

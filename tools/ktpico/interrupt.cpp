@@ -1,7 +1,8 @@
-#include "ktpico.h"
+#include "interrupt.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 volatile std::sig_atomic_t caught = 0;

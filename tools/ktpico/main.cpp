@@ -1,6 +1,11 @@
 // ktpico: converts 32 x 32 16-colour pictures between image files (.ktp), icon files (.ico) and PNG,
 // many at a time, and between either and grid text.
-#include "ktpico.h"
+#include "convert.h"
+#include "info.h"
+#include "interrupt.h"
+#include "output.h"
+#include "png_commands.h"
+#include "text_commands.h"
 
 #include <sys/stat.h>
 
@@ -16,7 +21,7 @@ constexpr const char* HelpText =
     "Usage: ktpico COMMAND [OPTIONS] FILE...\n"
     "Converts 32 x 32 pictures of 16 colours between image files (.ktp, 518 bytes), icons and cursors\n"
     "(.ico, .cur) and PNG. What a file is comes from its bytes, not its name; '-' reads standard input\n"
-    "or writes standard output.\n"
+    "or writes standard output, and a pipe named as a file is read as standard input is.\n"
     "\n"
     "Commands:\n"
     "  to-ico FILE...         make an icon file of each image file, beside it\n"
@@ -32,15 +37,21 @@ constexpr const char* HelpText =
     "                           ktpico thumbnail -s 128 X.KTP x.png\n"
     "  show FILE              print the picture as grid text\n"
     "                           ktpico show app.ico\n"
+    "                           ktpico show <(unzip -p icons.zip app.ico)\n"
     "  from-text GRID -o OUT  write the grid text GRID as OUT, an image or icon file by its extension\n"
     "                           ktpico from-text grid.txt -o X.KTP\n"
     "  info FILE...           what each file is: an icon's entries, an image file's size words, what\n"
-    "                         is broken\n"
+    "                         is broken, and whether to-ktp converts it (with --json: to_ktp is\n"
+    "                         \"as-is\", \"fit\" for only with --fit, or \"no\")\n"
     "                           ktpico info --json *.ico\n"
     "\n"
     "Options:\n"
-    "  -o DIR      to-ico, to-ktp, to-png: write the outputs into DIR\n"
+    "  -o DIR      to-ico, to-ktp, to-png: write the outputs into DIR; their names follow the inputs\n"
     "  -o OUT      from-text, from-png: the file to write (.ktp or .ico)\n"
+    "  --dos-names to-ico, to-ktp, to-png: give every output a name DOS can hold, so that the programs\n"
+    "              list it (8.3, upper case); outputs that would share one are numbered in input order\n"
+    "                ktpico to-ico --dos-names debian-12-amd64.ktp debian-12-arm64.ktp\n"
+    "                  writes DEBIAN~1.ICO and DEBIAN~2.ICO\n"
     "  -j N        convert N files at once (default: one per processor core)\n"
     "  --fit       an icon without a 32 x 32 image, or a PNG of another size: scale the largest\n"
     "              picture to 32 x 32 by averaging, over black\n"
@@ -59,6 +70,8 @@ constexpr const char* HelpText =
     "become black (colour 0), partly transparent ones are blended over black.\n"
     "\n"
     "Outputs keep the base name of their input; the new extension follows the case of the old one.\n"
+    "A batch of image or icon files whose outputs the programs would not list (names that are not\n"
+    "8.3) says so in one warning line; --dos-names gives them names the programs list.\n"
     "An existing output is replaced only once the new file is complete; two inputs never write one\n"
     "output. A batch goes on past a file it refuses and ends with a summary line.\n"
     "\n"
@@ -92,6 +105,7 @@ struct CommandLine {
     bool hasOutput = false;
     bool sync = false;
     bool json = false;
+    bool dosNames = false;
     int scale = 0; // 0 when not given
     int size = 0;
     int jobs = 0;
@@ -135,6 +149,8 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
             line.read.dither = true;
         } else if (a == "--json") {
             line.json = true;
+        } else if (a == "--dos-names") {
+            line.dosNames = true;
         } else if (a == "--scale") {
             if (!valueOf(i, value) || !ParseNumber(value, 1, 64, line.scale))
                 return "--scale needs a whole number from 1 to 64";
@@ -160,6 +176,7 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
     if (line.size != 0 && c != "thumbnail") return "-s is for thumbnail";
     if (line.json && c != "info") return "--json is for info";
     if (line.jobs != 0 && !converts) return "-j is for to-ico, to-ktp and to-png";
+    if (line.dosNames && !converts) return "--dos-names is for to-ico, to-ktp and to-png";
     return {};
 }
 
@@ -186,14 +203,23 @@ int main(int argc, char** argv) {
         if (line.operands.empty()) return UsageError(command + " needs at least one file");
         if (line.hasOutput) {
             struct stat st {};
-            if (stat(line.output.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            const bool exists = stat(line.output.c_str(), &st) == 0;
+            // A picture's name, or any file that is there, is a file name given where a directory belongs.
+            if ((exists && !S_ISDIR(st.st_mode)) ||
+                (!exists && KindOfName(line.output) != OutputKind::Unknown))
+                return UsageError("-o takes a directory; the output names follow the inputs");
+            if (!exists) {
                 ReportFailure(line.output, "the output directory does not exist or is not a directory");
                 return 1;
             }
         }
         WatchInterrupts();
-        ConvertOptions options{line.output, line.sync, line.read, line.scale == 0 ? 1 : line.scale,
-                               static_cast<unsigned>(line.jobs)};
+        ConvertOptions options{line.output,
+                               line.sync,
+                               line.read,
+                               line.scale == 0 ? 1 : line.scale,
+                               static_cast<unsigned>(line.jobs),
+                               line.dosNames};
         const Target target = command == "to-ico"   ? Target::Icon
                               : command == "to-ktp" ? Target::Image
                                                     : Target::Png;
@@ -214,7 +240,6 @@ int main(int argc, char** argv) {
     const OutputKind out = KindOfName(line.output);
     if (out != OutputKind::Image && out != OutputKind::Icon)
         return UsageError(line.output + ": the output must end in .ktp or .ico");
-    if (command == "from-png")
-        return WriteFromPng(line.operands[0], line.output, {{}, line.sync, line.read, 1, 0});
+    if (command == "from-png") return WriteFromPng(line.operands[0], line.output, line.read, line.sync);
     return WriteFromText(line.operands[0], line.output, line.sync);
 }

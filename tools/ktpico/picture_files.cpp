@@ -1,8 +1,6 @@
-#include "formats/colour_map.h"
-#include "formats/icon.h"
+#include "picture_files.h"
+
 #include "formats/icon_reader.h"
-#include "formats/image_buffer.h"
-#include "ktpico.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,12 +14,6 @@ namespace {
 
 std::string Unreadable(int err) {
     return std::string("unreadable: ") + std::strerror(err);
-}
-
-unsigned Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t size) {
-    unsigned v = 0;
-    for (std::size_t i = size; i-- > 0;) v = (v << 8) | b[at + i];
-    return v;
 }
 
 // Reads fd to its end or to limit bytes. expected is the length the file had when opened (0 when
@@ -44,19 +36,38 @@ std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector
     return {};
 }
 
+// A stream is read one byte past the limit, to tell one that fits from one that does not.
+void ReadStream(int fd, std::size_t limit, FileHead& head) {
+    head.error = ReadAll(fd, limit + 1, 0, head.bytes);
+    head.fileSize = head.bytes.size();
+    head.lengthUnknown = head.bytes.size() > limit;
+    if (head.lengthUnknown) head.bytes.resize(limit);
+}
+
 } // namespace
 
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        head.error = ReadAll(STDIN_FILENO, limit + 1, 0, head.bytes);
-        head.fileSize = head.bytes.size();
-        if (head.bytes.size() > limit) head.bytes.resize(limit);
+        ReadStream(STDIN_FILENO, limit, head);
         return head;
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         head.error = (errno == ENOENT || errno == ENOTDIR) ? "not found" : Unreadable(errno);
+        return head;
+    }
+    // A pipe named as a file, as the shell's <(...) gives, is read as standard input is. Its open waits
+    // for a writer, as reading any pipe does.
+    if (S_ISFIFO(st.st_mode)) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            head.error = Unreadable(errno);
+            return head;
+        }
+        head.identity = {st.st_dev, st.st_ino};
+        ReadStream(fd, limit, head);
+        close(fd);
         return head;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -83,112 +94,48 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     return head;
 }
 
+std::string LengthText(const FileHead& file) {
+    return file.lengthUnknown ? "more than " + Grouped(file.bytes.size()) + " bytes"
+                              : Grouped(file.fileSize) + " bytes";
+}
+
 LoadedPicture GridOfImageFile(const FileHead& file) {
-    LoadedPicture result;
-    const auto& b = file.bytes;
-    if (b.size() < 4) {
-        result.error = "too short for its size words: " + std::to_string(b.size()) +
-                       " bytes, the two size words alone take 4";
-        return result;
-    }
-    const unsigned w = Little(b, 0, 2) + 1;
-    const unsigned h = Little(b, 2, 2) + 1;
-    if (w != GridSize || h != GridSize) {
-        result.error = "not 32 x 32: its size words give " + std::to_string(w) + " x " + std::to_string(h);
-        return result;
-    }
-    const auto grid = UnpackImageFile(b);
-    if (!grid) {
-        result.error = "too short for its size words: 32 x 32 needs " +
-                       std::to_string(ImageBufferBytes(GridSize, GridSize) - 2) + " bytes, the file has " +
-                       std::to_string(b.size());
-        return result;
-    }
-    result.grid = *grid;
-    return result;
+    return GridOfImageBytes(file.bytes);
 }
 
 LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
-    LoadedPicture result;
-    const std::span<const std::uint8_t> b = file.bytes;
-    // Our own layout, as the programs write it, by its fast path.
-    if (file.fileSize == b.size() && IsOwnIcon(b)) {
-        result.kind = PictureKind::Icon;
-        result.grid = DecodeIcon(b).grid;
+    if (file.fileSize > file.bytes.size()) {
+        LoadedPicture result;
+        result.error = file.lengthUnknown ? "has " + LengthText(file) + ": more than an icon"
+                                          : "has " + LengthText(file) + ": more than an icon (at most " +
+                                                Grouped(PictureReadLimit) + ")";
         return result;
     }
-    if (file.fileSize > b.size()) {
-        result.error = "has " + Grouped(file.fileSize) + " bytes: more than an icon (at most " +
-                       Grouped(PictureReadLimit) + ")";
-        return result;
-    }
-    const IconPicture icon = ReadIconPicture(b, options.fit);
-    result.kind = icon.isCursor ? PictureKind::Cursor : PictureKind::Icon;
-    result.error = icon.error;
-    if (result.error.empty()) result.grid = MapToGrid(icon.picture, options.dither);
-    return result;
-}
-
-LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options) {
-    switch (KindOfBytes(file.bytes)) {
-    case PictureKind::Icon:
-    case PictureKind::Cursor:
-        return GridOfIconFile(file, options);
-    case PictureKind::Png:
-        return GridOfPngFile(file, options);
-    case PictureKind::Image:
-        break;
-    }
-    LoadedPicture picture = GridOfImageFile(file);
-    // Image files carry no mark of their own: say what else the bytes were tried as.
-    if (!picture.error.empty())
-        picture.error = "not an icon, cursor or PNG; as an image file, " + picture.error;
-    return picture;
+    return GridOfIconBytes(file.bytes, options);
 }
 
 LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options) {
-    LoadedPicture result;
-    result.kind = PictureKind::Png;
     if (file.fileSize > file.bytes.size()) {
-        result.error = "has " + Grouped(file.fileSize) + " bytes: more than this reader takes";
+        LoadedPicture result;
+        result.kind = PictureKind::Png;
+        result.error = "has " + LengthText(file) + ": more than this reader takes";
         return result;
     }
-    DecodedPng png = DecodePng(file.bytes);
-    if (!png.error.empty()) {
-        result.error = png.error;
-        return result;
-    }
-    const RgbaPicture& p = png.picture;
-    if ((p.width != GridSize || p.height != GridSize) && !options.fit) {
-        result.error = "a PNG of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                       "; not 32 x 32; --fit scales it";
-        return result;
-    }
-    result.grid = MapToGrid(
-        p.width == GridSize && p.height == GridSize ? p : ScaleByArea(p, GridSize, GridSize), options.dither);
-    return result;
+    return GridOfPngBytes(file.bytes, options);
 }
 
-PictureKind KindOfBytes(std::span<const std::uint8_t> bytes) {
-    if (IsPng(bytes)) return PictureKind::Png;
-    if (bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) &&
-        bytes[3] == 0 && (bytes[4] != 0 || bytes[5] != 0))
-        return bytes[2] == 1 ? PictureKind::Icon : PictureKind::Cursor;
-    return PictureKind::Image;
+LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options) {
+    const PictureKind kind = KindOfBytes(file.bytes);
+    if (file.fileSize > file.bytes.size() && kind != PictureKind::Image)
+        return kind == PictureKind::Png ? GridOfPngFile(file, options) : GridOfIconFile(file, options);
+    return GridOfAnyBytes(file.bytes, options);
 }
 
-std::string KindName(PictureKind kind) {
-    switch (kind) {
-    case PictureKind::Image:
-        return "an image file";
-    case PictureKind::Icon:
-        return "an icon";
-    case PictureKind::Cursor:
-        return "a cursor";
-    case PictureKind::Png:
-        return "a PNG";
-    }
-    return {};
+std::string WrongCommand(PictureKind kind) {
+    // In the order of PictureKind.
+    static constexpr const char* Takes[] = {"to-ico converts image files", "to-ktp converts icons",
+                                            "to-ktp converts cursors", "from-png converts PNGs"};
+    return "this is " + KindName(kind) + "; " + Takes[static_cast<int>(kind)];
 }
 
 OutputKind KindOfName(const std::string& path) {

@@ -1,6 +1,6 @@
-#include "ktpico.h"
+#include "safe_write.h"
 
-#include "platform/temporary_name.h"
+#include "names/temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,5 @@
-#pragma once
-// The one naming scheme of whole-or-nothing writes: a file is written under a hidden name beside its
-// target, ".NAME.PID-SERIAL.tmp", and renamed over the target once complete. Hidden, so that no
-// directory scan of the programs ever lists it; the process id and a serial keep writers apart. A
-// writer that was killed leaves its temporary behind; the next writer in that directory removes it once
-// its process is gone.
+#include "names/temporary_name.h"
+
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,18 +7,15 @@
 
 #include <cerrno>
 #include <charconv>
-#include <string>
-#include <string_view>
 
-inline std::string TemporaryNameFor(std::string_view directory, std::string_view name, unsigned serial) {
+std::string TemporaryNameFor(std::string_view directory, std::string_view name, unsigned serial) {
     std::string path(directory);
     if (path.empty() || path.back() != '/') path += '/';
     return path + "." + std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(serial) +
            ".tmp";
 }
 
-// The process id of a temporary's name, or 0 when the name is not one of a writer's temporaries.
-inline pid_t TemporaryWriterOf(std::string_view name) {
+pid_t TemporaryWriterOf(std::string_view name) {
     if (name.size() < 2 || name.front() != '.' || !name.ends_with(".tmp")) return 0;
     name.remove_suffix(4);
     const std::size_t dot = name.rfind('.');
@@ -38,9 +31,7 @@ inline pid_t TemporaryWriterOf(std::string_view name) {
     return ec == std::errc{} && end == ids.data() + dash ? pid : 0;
 }
 
-// Removes the temporaries in directory whose writers no longer run. A live writer's temporary, and
-// anything that is not a writer's plain file, stays.
-inline void RemoveLeftoverTemporaries(const std::string& directory) {
+void RemoveLeftoverTemporaries(const std::string& directory) {
     DIR* stream = opendir(directory.c_str());
     if (stream == nullptr) return;
     const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";

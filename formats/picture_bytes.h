@@ -1,0 +1,29 @@
+#pragma once
+// From a file's whole bytes to a 32 x 32 picture of the 16 colours, or the reason it cannot be one: the
+// one pipeline of the batch converter and of the page's dropped files.
+#include "formats/picture_kind.h"
+#include "formats/pixel_grid.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct ReadOptions {
+    bool fit = false;    // scale the largest entry of an icon without a 32 x 32 one
+    bool dither = false; // error diffusion for pictures of more than 16 colours
+};
+
+struct LoadedPicture {
+    PixelGrid grid{};
+    PictureKind kind = PictureKind::Image;
+    std::string error; // empty when grid holds the picture
+};
+
+// An image file of 32 x 32; bytes past what its size words need are ignored.
+LoadedPicture GridOfImageBytes(std::span<const std::uint8_t> bytes);
+// An icon or cursor, any entry layout; our own 766-byte layout by its fast path.
+LoadedPicture GridOfIconBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);
+// A PNG of 32 x 32, or of any size with fit.
+LoadedPicture GridOfPngBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);
+// Whatever the bytes are.
+LoadedPicture GridOfAnyBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);

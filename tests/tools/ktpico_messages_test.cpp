@@ -1,0 +1,220 @@
+// Messages that say true things: what to-ktp makes of a file in info, the size of a stream that is too
+// large, pipes named as inputs, and -o given a file where a directory belongs.
+#include "formats/colours.h"
+#include "formats/png_codec.h"
+#include "icon_fixture.h"
+#include "ktpico_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+using namespace ktpico_test;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::vector<std::uint8_t> FlatPng(int side) {
+    return EncodeIndexedPng(std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 4), side, side,
+                            ScreenColours);
+}
+
+icon_fixture::Entry FlatEntry(int side) {
+    icon_fixture::Entry e{.width = side, .height = side, .bits = 32};
+    e.pixels.assign(static_cast<std::size_t>(side) * side, 0xFF0000AA);
+    return e;
+}
+
+struct ToKtpCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* toKtp;
+    const char* ok;
+    const char* line;   // how the text line that says so starts, "" for none
+    const char* reason; // a part of the reason on that line
+};
+
+TEST(KtpicoMessages, InfoSaysWhatToKtpMakesOfEachFileInTextAndJson) {
+    // An icon whose one entry is 16 x 16 with an info header of 12 bytes: no 32 x 32 image, and the one
+    // --fit would take cannot be read.
+    auto unreadable = icon_fixture::IconFile(1, {FlatEntry(16)});
+    unreadable[22] = 12;
+    auto cut = icon_fixture::IconFile(1, {FlatEntry(32)});
+    cut.resize(100);
+    const ToKtpCase cases[] = {
+        {"own.ico", IconBytes(RandomGrid(1)), "as-is", "True", "", ""},
+        {"deep.ico", icon_fixture::IconFile(1, {FlatEntry(16), FlatEntry(32)}), "as-is", "True", "", ""},
+        {"small.ico", icon_fixture::IconFile(1, {FlatEntry(16), FlatEntry(48)}), "fit", "True",
+         "not converted as it is: ", "no 32 x 32 image"},
+        {"arrow.cur", icon_fixture::IconFile(2, {FlatEntry(32)}), "as-is", "True", "", ""},
+        {"p32.png", FlatPng(32), "as-is", "True", "", ""},
+        {"p48.png", FlatPng(48), "fit", "True", "not converted as it is: ", "48 x 48; not 32 x 32"},
+        {"bad.ico", unreadable, "no", "True",
+         "not converted, not even with --fit: ", "info header size is 12"},
+        {"p.ktp", PackImageFile(RandomGrid(2)), "no", "True", "", ""}, // to-ico's, not to-ktp's
+        {"short.ico", cut, "no", "False", "", ""},
+    };
+    TempDir dir;
+    std::vector<std::string> args{"info"};
+    for (const ToKtpCase& c : cases) {
+        WriteBytes(dir / c.name, c.bytes);
+        args.push_back(c.name);
+    }
+    const auto text = Ktpico(args, dir.path);
+    std::string script =
+        "import json, sys\nfor f in json.load(sys.stdin): print(f['file'], f['to_ktp'], f['ok'])\n";
+    std::string command = std::string(KTPICO_PATH) + " info --json";
+    for (const ToKtpCase& c : cases) command += std::string(" ") + c.name;
+    const auto json =
+        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto jsonLines = Lines(json.out);
+    ASSERT_EQ(jsonLines.size(), std::size(cases)) << json.out;
+    const auto textLines = Lines(text.out);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ToKtpCase& c = cases[i];
+        EXPECT_EQ(jsonLines[i], std::string(c.name) + " " + c.toKtp + " " + c.ok);
+        // The file's lines run from its own first line to the next file's.
+        const auto first = std::find_if(textLines.begin(), textLines.end(), [&](const std::string& l) {
+            return l.starts_with(std::string(c.name) + ": ");
+        });
+        ASSERT_NE(first, textLines.end()) << c.name << "\n" << text.out;
+        const auto end = i + 1 < std::size(cases)
+                             ? std::find_if(first + 1, textLines.end(),
+                                            [&](const std::string& l) {
+                                                return l.starts_with(std::string(cases[i + 1].name) + ": ");
+                                            })
+                             : textLines.end();
+        const bool says = std::any_of(first, end, [&](const std::string& l) {
+            return l.starts_with(c.line) && l.find(c.reason) != std::string::npos;
+        });
+        const bool saysAny =
+            std::any_of(first, end, [](const std::string& l) { return l.starts_with("not converted"); });
+        if (*c.line != '\0') {
+            EXPECT_TRUE(says) << c.name << "\n" << text.out;
+        } else {
+            EXPECT_FALSE(saysAny) << c.name << "\n" << text.out;
+        }
+    }
+}
+
+struct StreamCase {
+    const char* label;
+    std::vector<std::uint8_t> head; // the stream's first bytes; zeros follow up to its length
+    const char* command;
+    std::uint64_t length;
+    const char* expected; // the line on standard error, "" when it goes well
+};
+
+TEST(KtpicoMessages, AStreamTooLargeIsMoreThanTheLimitNotTheLimitPlusOne) {
+    const std::uint64_t limit = 32u << 20;
+    const std::vector<std::uint8_t> icon = icon_fixture::IconFile(1, {FlatEntry(32)});
+    const std::vector<std::uint8_t> png = FlatPng(32);
+    const StreamCase cases[] = {
+        {"icon", icon, "to-ktp", limit + 1, "ktpico: -: has more than 33,554,432 bytes: more than an icon\n"},
+        {"icon far past", icon, "to-ktp", limit + 100000,
+         "ktpico: -: has more than 33,554,432 bytes: more than an icon\n"},
+        {"png", png, "to-png", limit + 1,
+         "ktpico: -: has more than 33,554,432 bytes: more than this reader takes\n"},
+        {"info", icon, "info", limit + 1, "has more than 33,554,432 bytes: more than ktpico reads"},
+        {"at the limit", icon, "info", limit, ""},
+    };
+    for (const StreamCase& c : cases) {
+        TempDir dir;
+        {
+            std::ofstream out(dir / "stream", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(c.head.data()),
+                      static_cast<std::streamsize>(c.head.size()));
+        }
+        ASSERT_EQ(truncate((dir / "stream").c_str(), static_cast<off_t>(c.length)), 0);
+        const auto r = RunProcess(
+            {"/bin/sh", "-c", std::string("cat stream | ") + KTPICO_PATH + " " + c.command + " -"}, dir.path);
+        if (std::string(c.command) == "info") {
+            // info says it on standard output, after the name.
+            if (*c.expected != '\0') {
+                EXPECT_EQ(r.out, std::string("-: ") + c.expected + "\n") << c.label;
+                EXPECT_EQ(r.exitCode, 1) << c.label;
+            } else {
+                EXPECT_EQ(r.out.find("more than"), std::string::npos) << c.label << ": " << r.out;
+            }
+            continue;
+        }
+        EXPECT_EQ(r.err, c.expected) << c.label;
+        EXPECT_EQ(r.exitCode, 1) << c.label;
+    }
+}
+
+TEST(KtpicoMessages, AFileTooLargeStillSaysItsOwnLength) {
+    TempDir dir;
+    {
+        std::ofstream out(dir / "big.ico", std::ios::binary);
+        const auto icon = icon_fixture::IconFile(1, {FlatEntry(32)});
+        out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
+    }
+    ASSERT_EQ(truncate((dir / "big.ico").c_str(), (32 << 20) + 5), 0);
+    const auto r = Ktpico({"to-ktp", "big.ico"}, dir.path);
+    EXPECT_EQ(r.err, "ktpico: big.ico: has 33,554,437 bytes: more than an icon (at most 33,554,432)\n");
+}
+
+TEST(KtpicoMessages, APipeNamedAsAnInputIsReadAsStandardInputIs) {
+    TempDir dir;
+    const PixelGrid grid = RandomGrid(7);
+    WriteBytes(dir / "X.KTP", PackImageFile(grid));
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string k = KTPICO_PATH;
+    const struct {
+        const char* label;
+        std::string shell;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"process substitution", k + " show <(cat X.KTP)", GridText(grid), ""},
+        {"named pipe", "(timeout 10 cat X.KTP > fifo 2>/dev/null &); " + k + " show fifo", GridText(grid),
+         ""},
+        {"too large", "(timeout 10 head -c 40000000 /dev/zero > fifo 2>/dev/null &); " + k + " info fifo",
+         "fifo: has more than 33,554,432 bytes: more than ktpico reads\n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunProcess({"/bin/bash", "-c", c.shell}, dir.path);
+        EXPECT_EQ(r.out, c.out) << c.label;
+        EXPECT_EQ(r.err, c.err) << c.label;
+    }
+}
+
+TEST(KtpicoMessages, OutputGivenAFileWhereADirectoryBelongsSaysWhatItTakes) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{"to-ico", "a.ktp", "-o", "A.ICO"},
+         2,
+         "ktpico: -o takes a directory; the output names follow the inputs\nTry 'ktpico --help' for more "
+         "information.\n"},
+        {{"to-ktp", "a.ico", "-o", "out.ktp"},
+         2,
+         "ktpico: -o takes a directory; the output names follow the inputs\nTry 'ktpico --help' for more "
+         "information.\n"},
+        {{"to-png", "a.ktp", "-o", "a.ktp"},
+         2, // a file that is there, of any name
+         "ktpico: -o takes a directory; the output names follow the inputs\nTry 'ktpico --help' for more "
+         "information.\n"},
+        {{"to-ico", "a.ktp", "-o", "nowhere"},
+         1,
+         "ktpico: nowhere: the output directory does not exist or is not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteBytes(dir / "a.ktp", PackImageFile(RandomGrid(8)));
+        WriteBytes(dir / "a.ico", IconBytes(RandomGrid(8)));
+        const auto r = Ktpico(c.args, dir.path);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+        EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"a.ico", "a.ktp"})) << c.args.back();
+    }
+}
+
+} // namespace
