@@ -3,8 +3,12 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
+#include "formats/png_writer_own.h"
 #include "tools/ktpico/grid_text.h"
 
+#include <png.h>
+
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +39,75 @@ PixelGrid Pattern() {
     for (int y = 0; y < GridSize; ++y)
         for (int x = 0; x < GridSize; ++x) grid[y][x] = static_cast<std::uint8_t>((x + 3 * y) % 16);
     return grid;
+}
+
+// A small picture through libpng in one of its formats (grey, grey and alpha, colour, colour and alpha,
+// each at 8 or 16 bits), for the PNG reader.
+Bytes LibpngPicture(png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 7;
+    image.height = 5;
+    image.format = format;
+    Bytes pixels(PNG_IMAGE_SIZE(image));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + i / 3);
+    png_alloc_size_t size = 0;
+    Bytes out;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) out.clear();
+        out.resize(std::min<std::size_t>(out.size(), size));
+    }
+    png_image_free(&image);
+    return out;
+}
+
+// A small interlaced picture through libpng's own writer, at depth bits of the colour type, with a
+// transparent colour (or palette alphas), for the passes and keys the simplified writer cannot make.
+Bytes InterlacedPicture(int colourType, int depth) {
+    struct Out {
+        Bytes bytes;
+    } out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    constexpr int Width = 11, Height = 9;
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::size_t rowBytes = (static_cast<std::size_t>(Width) * channels * depth + 7) / 8;
+    Bytes pixels(rowBytes * Height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 73 + i / 7);
+    std::vector<png_bytep> rows(Height);
+    for (int y = 0; y < Height; ++y) rows[y] = pixels.data() + y * rowBytes;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Out*>(png_get_io_ptr(p));
+            o->bytes.insert(o->bytes.end(), data, data + n);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, Width, Height, depth, colourType, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::array<png_color, 256> palette{};
+    std::array<png_byte, 3> alphas = {0, 128, 255};
+    png_color_16 key{};
+    key.gray = key.red = 1;
+    if (colourType == 3) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i),
+                          static_cast<png_byte>(i * 3)};
+        png_set_PLTE(png, info, palette.data(), 1 << depth);
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    } else if (colourType == 0 || colourType == 2) {
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out.bytes;
 }
 
 Bytes Positioned(int x, int y, const Bytes& buffer) {
@@ -84,7 +157,22 @@ int main(int argc, char** argv) {
     Seed("icon_reader", "cursor.cur", cursor);
     std::vector<std::uint8_t> indices;
     for (const auto& row : Pattern()) indices.insert(indices.end(), row.begin(), row.end());
-    Seed("icon_reader", "picture.png", EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours));
+    const Bytes png = EncodeIndexedPng(indices, GridSize, GridSize, ScreenColours);
+    Seed("icon_reader", "picture.png", png);
+    Seed("png_reader", "picture.png", png);
+    // Rows of an odd width, which end inside a byte; stored blocks, whose pixels a mutation reaches.
+    Seed("png_reader", "stored.png",
+         WriteIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
+    const std::pair<const char*, png_uint_32> formats[] = {
+        {"grey8.png", PNG_FORMAT_GRAY},     {"grey16.png", PNG_FORMAT_LINEAR_Y},
+        {"grey_alpha8.png", PNG_FORMAT_GA}, {"grey_alpha16.png", PNG_FORMAT_LINEAR_Y_ALPHA},
+        {"rgb8.png", PNG_FORMAT_RGB},       {"rgb16.png", PNG_FORMAT_LINEAR_RGB},
+        {"rgba8.png", PNG_FORMAT_RGBA},     {"rgba16.png", PNG_FORMAT_LINEAR_RGB_ALPHA}};
+    for (const auto& [name, format] : formats) Seed("png_reader", name, LibpngPicture(format));
+    for (const auto& [type, depth] : {std::pair{0, 1}, std::pair{0, 16}, std::pair{2, 8}, std::pair{3, 2},
+                                      std::pair{3, 8}, std::pair{4, 16}, std::pair{6, 8}})
+        Seed("png_reader", "interlaced_" + std::to_string(type) + "_" + std::to_string(depth) + ".png",
+             InterlacedPicture(type, depth));
     Seed("put_image", "origin", Positioned(0, 0, image));
     Seed("put_image", "past_the_right", Positioned(620, 0, image));
     Seed("put_image", "past_the_bottom", Positioned(0, 470, image));

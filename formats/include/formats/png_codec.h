@@ -1,5 +1,6 @@
 #pragma once
-// PNG bytes to pixels and back, through libpng. Pure functions over bytes: no files.
+// PNG bytes to pixels and back, from and to bytes in memory: through libpng natively (png_codec.cpp), by
+// the reader and writer of our own on the page (png_codec_own.cpp), chosen at link time. No files.
 #include "colours.h"
 
 #include <cstdint>

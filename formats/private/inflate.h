@@ -1,0 +1,18 @@
+#pragma once
+// zlib streams (a two-byte header, deflate blocks, an Adler-32 of the data) to bytes. A pure function
+// over bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct Inflated {
+    std::vector<std::uint8_t> bytes;
+    std::string error; // empty when bytes holds the data
+};
+
+// At most limit bytes are kept: a stream that holds more is decoded to its end all the same, for its
+// check value, and the rest dropped. A stream that ends short of limit is still good; the caller
+// decides whether that is enough.
+Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit);

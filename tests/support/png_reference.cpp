@@ -1,0 +1,104 @@
+#include "png_reference.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Source {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string error;
+    std::vector<std::uint8_t> wide; // the rows as libpng gives them
+    std::vector<png_bytep> rows;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* s = static_cast<Source*>(png_get_io_ptr(png));
+    if (s->bytes.size() - s->at < count) png_error(png, "read beyond end of data");
+    std::memcpy(out, s->bytes.data() + s->at, count);
+    s->at += count;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* s = static_cast<Source*>(png_get_error_ptr(png));
+    s->error = message;
+    png_longjmp(png, 1);
+}
+
+// A fault of the zlib data after the last row (a wrong Adler-32, a bad code) reaches libpng only as a
+// warning; our reader refuses damaged data wherever it is. More data than the picture takes is no fault.
+void OnWarning(png_structp png, png_const_charp message) {
+    auto* s = static_cast<Source*>(png_get_error_ptr(png));
+    const std::string m = message;
+    if (m.rfind("IDAT: ", 0) != 0 || m == "IDAT: Extra compressed data" || m == "IDAT: Too much image data" ||
+        m == "IDAT: Too many IDATs found")
+        return;
+    if (s->error.empty()) s->error = m;
+}
+
+// Everything libpng touches after setjmp lives in s, so that a longjmp loses nothing.
+bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &s, ReadBytes);
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_chunk_malloc_max(png, 0);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (static_cast<std::uint64_t>(width) * height > PngPixelLimit) {
+        s.error = "more than this reader takes";
+        return false;
+    }
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (png_get_channels(png, info) != 4 || rowBytes != static_cast<std::size_t>(width) * 4 * (depth / 8))
+        png_error(png, "unexpected output layout");
+    s.wide.resize(rowBytes * height);
+    s.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.wide.data() + y * rowBytes;
+    png_read_image(png, s.rows.data());
+    png_read_end(png, nullptr);
+    if (!s.error.empty()) return false;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
+        if (depth == 16) {
+            const unsigned v = s.wide[2 * i] << 8 | s.wide[2 * i + 1];
+            picture.rgba[i] = static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
+        } else {
+            picture.rgba[i] = s.wide[i];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DecodedPng ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
+    DecodedPng result;
+    if (!IsPng(bytes)) {
+        result.error = "not a PNG";
+        return result;
+    }
+    Source s{bytes, 8, {}, {}, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning);
+    png_infop info = png_create_info_struct(png);
+    png_set_sig_bytes(png, 8);
+    if (!Decode(png, info, s, result.picture)) {
+        result.picture = {};
+        result.error = "libpng: " + (s.error.empty() ? std::string("failed") : s.error);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return result;
+}
