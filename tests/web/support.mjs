@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
 
 export const Skip = 77;
 const pageDir = process.env.KTP_PAGE_DIR && path.resolve(process.env.KTP_PAGE_DIR);
@@ -56,7 +57,9 @@ export async function finish(name) {
 
 // ---- the page on 127.0.0.1 ----
 
-const Types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const Types = {'.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+               '.wasm': 'application/wasm', '.json': 'application/json',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon'};
 
 function serve(dir) {
   const server = http.createServer((req, res) => {
@@ -140,9 +143,18 @@ export async function storageUsage(s) {
   return s.page.evaluate(async () => (await navigator.storage.estimate()).usage);
 }
 
+// The tests' hooks, put into every page of a context before the page's own scripts.
+const hooksScript = path.join(path.dirname(fileURLToPath(import.meta.url)), 'hooks.js');
+export async function hook(s) {
+  if (s.hooked) return;
+  await s.context.addInitScript({path: hooksScript});
+  s.hooked = true;
+}
+
 // Opens the page with the program started and held at emulated time 0.
 export async function open(s, program) {
-  await s.page.goto(`${s.url}?program=${program}&test`);
+  await hook(s);
+  await s.page.goto(`${s.url}?program=${program}`);
   await s.page.waitForFunction(() => window.ktpTest !== undefined && window.ktpTest.held());
 }
 
