@@ -47,6 +47,7 @@ function showRunning(yes) {
   landing.hidden = yes;
   document.getElementById('switch').hidden = !yes;
   document.getElementById('ended').hidden = true;
+  document.body.classList.toggle('running', yes);
 }
 
 function start(entry) {
@@ -61,7 +62,6 @@ function start(entry) {
   running = null;
   program = entry;
   showRunning(true);
-  document.getElementById('panel').hidden = false;
   document.title = entry.name;
   history.replaceState(null, '', '?program=' + entry.id);
   for (const b of document.querySelectorAll('#switch button[data-program]'))

@@ -74,7 +74,7 @@ function showFiles() {
     preview.className = 'preview';
     row.insertCell().appendChild(preview);
     const size = row.insertCell();
-    size.textContent = file.size + ' bytes';
+    size.textContent = String(file.size);
     size.className = 'size';
     const remove = document.createElement('button');
     remove.type = 'button';
@@ -83,7 +83,10 @@ function showFiles() {
     remove.addEventListener('click', () => deleteFile(drive, file));
     row.insertCell().appendChild(remove);
   }
-  document.getElementById('no-files').hidden = list.files.length > 0;
+  const none = document.getElementById('no-files');
+  none.textContent = 'No files here.';
+  none.hidden = list.files.length > 0;
+  document.querySelector('#files thead').hidden = list.files.length === 0;
 }
 
 function deleteFile(drive, file) {
