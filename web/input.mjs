@@ -1,12 +1,16 @@
 // The canvas's input: mouse, keys, and a touch screen's taps, long presses and typing, each turned
 // into what the machine's mouse and keyboard take (Module.ktpInput's events).
 
-// A finger held this long without moving is the right button; moved this far, it is a drag.
+// A finger held this long without moving is the right button; moved this far, it is a drag. A tap is
+// a click of ClickMs, as long as a mouse's: the programs read a shorter one differently (the help
+// pager takes a click of a moment for two).
 const LongPressMs = 500;
+const ClickMs = 100;
 const DragSlackPx = 10;
 const Left = 0, Right = 2;
 
-// target: {send(event) -> taken, gesture()} for the running program, or sends that go nowhere.
+// target: {send(event) -> taken, gesture(), later(f, ms) -> cancel} for the running program, or sends
+// that go nowhere; later is the program's timer, on the program's clock.
 export function attachInput(canvas, target) {
   const screenPixel = e => {
     const rect = canvas.getBoundingClientRect();
@@ -23,9 +27,9 @@ export function attachInput(canvas, target) {
 
   // A touch is undecided until it lifts (a left click there), moves (a left drag from where it began)
   // or stays put for LongPressMs (the right button, held until it lifts).
-  let touch = null;  // {id, x, y, state: 'undecided' | 'left' | 'right', timer}
+  let touch = null;  // {id, x, y, state: 'undecided' | 'left' | 'right', cancel}
   const decide = state => {
-    clearTimeout(touch.timer);
+    touch.cancel();
     touch.state = state;
     button(state === 'right' ? Right : Left, true);
   };
@@ -43,9 +47,9 @@ export function attachInput(canvas, target) {
     showTouchKeys();
     if (touch) return;  // a second finger changes nothing
     moveTo(e);
-    touch = {id: e.pointerId, x: e.clientX, y: e.clientY, state: 'undecided', timer: 0};
-    touch.timer = setTimeout(() => { if (touch && touch.state === 'undecided') decide('right'); },
-                             LongPressMs);
+    touch = {id: e.pointerId, x: e.clientX, y: e.clientY, state: 'undecided', cancel: () => {}};
+    touch.cancel = target.later(() => { if (touch && touch.state === 'undecided') decide('right'); },
+                                LongPressMs);
   });
   canvas.addEventListener('pointermove', e => {
     if (touch && e.pointerId === touch.id && touch.state === 'undecided') {
@@ -61,13 +65,17 @@ export function attachInput(canvas, target) {
       return;
     }
     if (!touch || e.pointerId !== touch.id) return;
-    if (touch.state === 'undecided') decide('left');
-    button(touch.state === 'right' ? Right : Left, false);
+    if (touch.state === 'undecided') {
+      decide('left');
+      target.later(() => button(Left, false), ClickMs);
+    } else {
+      button(touch.state === 'right' ? Right : Left, false);
+    }
     touch = null;
   });
   canvas.addEventListener('pointercancel', e => {
     if (touch && e.pointerId === touch.id) {
-      clearTimeout(touch.timer);
+      touch.cancel();
       touch = null;
     }
     target.send({kind: 'release-all'});
@@ -97,10 +105,11 @@ export function attachInput(canvas, target) {
     button(Right, true);
     e.preventDefault();
   });
+  // However short the touch, the program sees a click as long as a mouse's.
   const letGo = () => {
     if (!right.classList.contains('held')) return;
     right.classList.remove('held');
-    button(Right, false);
+    target.later(() => button(Right, false), ClickMs);
   };
   right.addEventListener('pointerup', letGo);
   right.addEventListener('pointercancel', letGo);

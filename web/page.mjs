@@ -112,6 +112,13 @@ function ended(module, code, errors) {
 const target = {
   send: event => running ? running.ktpInput(event) : false,
   gesture: () => { if (running) running.ktpAudioGesture(); },
+  // A test that holds the program's clock keeps these timers on it too.
+  later: (f, ms) => {
+    const hooks = window.ktpTestHooks;
+    if (hooks && hooks.later) return hooks.later(f, ms);
+    const id = setTimeout(f, ms);
+    return () => clearTimeout(id);
+  },
 };
 
 function programButton(entry, withSummary) {

@@ -4,7 +4,15 @@
 // program printed as errors, the tones it sounded with their emulated times, and the audio graph.
 (() => {
   let hold = null, exitCode = null, waiter = null, module = null, errors = [], tones = [];
+  // The page's timers on the program's clock: each runs at the first pause at or after its time.
+  let timers = [], lastMs = 0;
   const settle = () => {
+    if (hold) {
+      lastMs = hold.nowMs;
+      const due = timers.filter(timer => timer.at <= hold.nowMs);
+      timers = timers.filter(timer => timer.at > hold.nowMs);
+      due.forEach(timer => timer.f());
+    }
     if (!waiter) return;
     const w = waiter;
     if (exitCode !== null) {
@@ -18,7 +26,7 @@
     }
     const resume = hold.resume;
     hold = null;
-    resume(w.target);
+    resume(Math.min(w.target, ...timers.map(timer => timer.at)));
   };
 
   // The audio graph as the host builds it, seen from outside.
@@ -43,10 +51,17 @@
       settle();
     },
     tone(nowMs, hz) { tones.push([nowMs, hz]); },
+    later(f, ms) {
+      const timer = {at: (hold ? hold.nowMs : lastMs) + ms, f};
+      timers.push(timer);
+      return () => { timers = timers.filter(other => other !== timer); };
+    },
     // The page is starting a program with these options (its module to be).
     starting(options) {
       hold = null;
       exitCode = null;
+      timers = [];
+      lastMs = 0;
       errors = [];
       tones = [];
       module = options;
