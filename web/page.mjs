@@ -25,19 +25,22 @@ function fitCanvas() {
   const inner = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   const gap = parseFloat(style.columnGap) || 0;
   main.classList.remove('stacked');
-  const panelWidth = panel.hidden ? 0 : panel.getBoundingClientRect().width + gap;
-  const beside = inner - panelWidth >= canvas.width;
-  main.classList.toggle('stacked', !beside);
-  const width = beside ? inner - panelWidth : inner;
+  const panelWidth = panel.getBoundingClientRect().width + gap;
   const portrait = window.innerHeight > window.innerWidth;
   const bar = document.getElementById('touch-keys');
-  const below = bar.hidden ? 0 : bar.getBoundingClientRect().height + 8;
+  const below = bar.getBoundingClientRect().height + (bar.offsetParent ? 8 : 0);
   const top = document.getElementById('screen').getBoundingClientRect().top + window.scrollY;
   const height = portrait ? Infinity : window.innerHeight - top - below - 8;
+  // Beside it when the picture can be as big there as the height lets it be anyway (or its own size).
+  const beside = !portrait && inner - panelWidth >= Math.min(canvas.width, height * canvas.width / canvas.height);
+  main.classList.toggle('stacked', !beside);
+  const width = beside ? inner - panelWidth : inner;
   const scale = Math.min(width / canvas.width, height / canvas.height);
   const shown = portrait ? scale : scale >= 1 ? Math.floor(scale) : scale;
   canvas.style.width = Math.floor(canvas.width * shown) + 'px';
   canvas.style.height = Math.floor(canvas.height * shown) + 'px';
+  // The touch bar under the picture wraps within its width instead of widening the screen's column.
+  document.getElementById('screen').style.width = canvas.style.width;
 }
 window.addEventListener('resize', fitCanvas);
 
