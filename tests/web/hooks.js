@@ -109,5 +109,6 @@
       return d.change([...kept.map(k => ({path: k.path, bytes: null})), ...kept]);
     },
     listing: () => drive().list().files.map(f => f.name),
+    read: path => drive().read(path),
   };
 })();
