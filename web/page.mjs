@@ -145,6 +145,8 @@ function programButton(entry, withSummary) {
 }
 
 async function main() {
+  // Kept for the next visit without the network (only over http(s) or on this machine).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   attachInput(canvas, target);
   attachPanel();
   document.getElementById('again').addEventListener('click', () => start(program));

@@ -90,8 +90,9 @@ function chromiumPath() {
 export const ChromiumArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                              '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-// The page served and a fresh browser profile. Skips (exit 77) only when Chromium cannot start.
-export async function session() {
+// The page served (from dir, the built page when not given) and a fresh browser profile. Skips (exit 77)
+// only when Chromium cannot start.
+export async function session(dir = pageDir) {
   for (const [what, p] of [['the page', pageDir && path.join(pageDir, 'ktp.wasm')], ['replay', replayTool],
                            ['ktpico', ktpico]])
     if (!p || !fs.existsSync(p)) abort(`${what} is not built (${p})`);
@@ -107,7 +108,7 @@ export async function session() {
   } catch (e) {
     abort('playwright-core is not installed (npm ci in the source tree): ' + e.message);
   }
-  const {server, url} = await serve(path.resolve(pageDir));
+  const {server, url} = await serve(path.resolve(dir));
   cleanups.push(() => new Promise(r => server.close(r)));
   // Playwright starts the browser with a fresh profile of its own (--user-data-dir in a new temporary
   // directory); the page's storage lasts as long as the context, across reloads.
