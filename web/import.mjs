@@ -11,7 +11,7 @@ function dosName(name) {
   return (stem || 'FILE') + (extension ? '.' + extension : '');
 }
 
-// files: File objects; taken: the names already in the directory. A name that matches one of them
+// files: [{name, bytes}]; taken: the names already in the directory. A name that matches one of them
 // without regard to case replaces that file, as DOS does.
 export async function importPictures(files, taken) {
   const stored = [], notes = [];
@@ -20,20 +20,20 @@ export async function importPictures(files, taken) {
       notes.push(file.name + ': only .ktp and .ico files are added.');
       continue;
     }
-    if (file.size > MaxBytes) {
-      notes.push(file.name + ': ' + file.size + ' bytes is far more than a picture of 32 x 32.');
+    if (file.bytes.length > MaxBytes) {
+      notes.push(file.name + ': ' + file.bytes.length + ' bytes is far more than a picture of 32 x 32.');
       continue;
     }
     let name = dosName(file.name);
     for (const existing of taken)
       if (existing.toUpperCase() === name.toUpperCase()) name = existing;
     if (name !== file.name) notes.push(file.name + ' is stored as ' + name + '.');
-    stored.push({name, bytes: new Uint8Array(await file.arrayBuffer())});
+    stored.push({name, bytes: file.bytes});
   }
   return {stored, notes};
 }
 
-// No picture yet: the page says so.
-export function previewPng(bytes, scale) {
-  return new Uint8Array(0);
+// No picture yet: null, as for bytes that are no picture.
+export async function previewPng() {
+  return null;
 }

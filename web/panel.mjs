@@ -25,21 +25,22 @@ function refusal(e) {
   return 'the browser\'s storage refused it (' + e + ')';
 }
 
-// A download of bytes made at the click, not when the list was drawn.
+// A download of bytes made at the click (bytes() may answer with a promise), not when the list was
+// drawn; nothing when there are none.
 function downloadLink(text, fileName, label, bytes) {
   const link = document.createElement('a');
   link.textContent = text;
-  link.download = fileName;
   link.href = '#';
   link.setAttribute('aria-label', label);
-  link.addEventListener('click', e => {
-    const data = bytes();
-    if (!data) {
-      e.preventDefault();
-      return;
-    }
+  link.addEventListener('click', async e => {
+    e.preventDefault();
+    const data = await bytes();
+    if (!data) return;
     const url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
-    link.href = url;
+    const save = document.createElement('a');
+    save.href = url;
+    save.download = fileName;
+    save.click();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   });
   return link;
@@ -61,10 +62,10 @@ function showFiles() {
     };
     row.insertCell().appendChild(downloadLink(file.name, file.name, 'Download ' + file.name, stillThere));
     const stem = file.name.replace(/\.[^.]*$/, '');
-    const preview = downloadLink('PNG', stem + '.png', 'Download ' + file.name + ' as a picture', () => {
+    const preview = downloadLink('PNG', stem + '.png', 'Download ' + file.name + ' as a picture', async () => {
       const data = stillThere();
       if (!data) return null;
-      const png = previewPng(data, PreviewScale);
+      const png = await previewPng(data, PreviewScale);
       if (!png || !png.length) {
         note(file.name + ' holds no picture to show.');
         return null;
@@ -106,7 +107,10 @@ async function addFiles(files) {
   const drive = currentDrive();
   if (!drive) return note('Start a program first.');
   const list = drive.list();
-  const result = await importPictures(Array.from(files), list.files.map(f => f.name));
+  const dropped = await Promise.all(Array.from(files, async file => ({
+    name: file.name, bytes: new Uint8Array(await file.arrayBuffer()),
+  })));
+  const result = await importPictures(dropped, list.files.map(f => f.name));
   const notes = [...result.notes];
   for (const file of result.stored) {
     try {

@@ -20,9 +20,10 @@ await page.locator('#note button', {hasText: 'Undo'}).click();
 await t.awaitNote(s, /HART\.ICO is back/);
 t.check(Buffer.from(await bytesOf('HART.ICO')).equals(samples['HART.ICO']), 'the undone HART.ICO is not as it was');
 
-// Two samples deleted and one overwritten by a file of the user's own, then the samples restored.
+// Three samples deleted, one of them then replaced by a file of the user's own, and the samples
+// restored.
 const mine = t.pictureFile((x, y) => (x ^ y) % 16, '.ktp');
-for (const name of ['BOOM.KTP', 'ZON.ICO']) {
+for (const name of ['BOOM.KTP', 'ZON.ICO', 'APPEL.KTP']) {
   await page.locator(`#files button[aria-label="Delete ${name}"]`).click();
   await t.awaitNote(s, new RegExp(name.replace('.', '\\.') + ' deleted'));
 }
