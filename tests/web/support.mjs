@@ -350,12 +350,12 @@ export function sampleFiles() {
   return files;
 }
 
-// ktpico on a scratch copy of one file; returns the one file it wrote.
-export function ktpicoConvert(command, name, bytes) {
+// ktpico on a scratch copy of one file, with options; returns the one file it wrote.
+export function ktpicoConvert(command, name, bytes, options = []) {
   const dir = fs.mkdtempSync(path.join(work, 'ktpico-'));
   fs.mkdirSync(path.join(dir, 'out'));
   fs.writeFileSync(path.join(dir, name), bytes);
-  execFileSync(ktpico, [command, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
+  execFileSync(ktpico, [command, ...options, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
   const written = fs.readdirSync(path.join(dir, 'out'));
   if (written.length !== 1) abort(`ktpico ${command} wrote ${written.join(' ') || 'nothing'}`);
   return fs.readFileSync(path.join(dir, 'out', written[0]));
