@@ -62,4 +62,23 @@ t.check(await page.locator('#ended-text').textContent() === 'TEGELZET ended.',
         'the end does not say "TEGELZET ended.": ' + await page.locator('#ended-text').textContent());
 t.check(await page.locator('#choices button').count() === 2 && await page.locator('#choice').isVisible(),
         'after the end the choice of both programs is not offered');
+
+// In real time, without the tests' hold: RASTRUM, whose prompt keeps moving, switched to TEGELZET,
+// whose menu stands still from a second and a half on. The switched-from program draws no more.
+const real = await t.freshContext(s);
+await real.page.goto(s.url + '?program=rastrum');
+await real.page.waitForFunction(() => performance.getEntriesByName('ktp-first-frame').length > 0);
+await real.page.waitForTimeout(1000);
+await real.page.locator('#switch button[data-program="tegelzet"]').click();
+await real.page.waitForFunction(() => document.title === 'TEGELZET');
+const still = t.replay('tegelzet', [['wait', 1500], ['screen', 'still']], files);
+await real.page.waitForTimeout(3000);
+const pixels = await real.page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let text = '';
+  for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+  return btoa(text);
+});
+t.compareScreen(pixels, path.join(still.shots, 'still.png'), 'TEGELZET after the switch from RASTRUM', []);
 await t.finish('landing');

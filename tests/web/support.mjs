@@ -315,7 +315,7 @@ export function readIndexedPng(file) {
   return {width, height, palette, indices};
 }
 
-function compareScreen(base64, pngFile, name, masks) {
+export function compareScreen(base64, pngFile, name, masks) {
   if (!check(fs.existsSync(pngFile), `replay wrote no shot ${name}`)) return;
   const shot = readIndexedPng(pngFile);
   const rgba = Buffer.from(base64, 'base64');
