@@ -128,6 +128,7 @@ function programButton(entry, withSummary) {
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.program = entry.id;
+  button.title = entry.title;
   const icon = document.createElement('img');
   icon.src = entry.icon;
   icon.alt = '';
