@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
 
 export const Skip = 77;
 const pageDir = process.env.KTP_PAGE_DIR && path.resolve(process.env.KTP_PAGE_DIR);
@@ -56,7 +57,9 @@ export async function finish(name) {
 
 // ---- the page on 127.0.0.1 ----
 
-const Types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const Types = {'.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+               '.wasm': 'application/wasm', '.json': 'application/json',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon'};
 
 function serve(dir) {
   const server = http.createServer((req, res) => {
@@ -87,8 +90,9 @@ function chromiumPath() {
 export const ChromiumArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                              '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-// The page served and a fresh browser profile. Skips (exit 77) only when Chromium cannot start.
-export async function session() {
+// The page served (from dir, the built page when not given) and a fresh browser profile. Skips (exit 77)
+// only when Chromium cannot start.
+export async function session(dir = pageDir) {
   for (const [what, p] of [['the page', pageDir && path.join(pageDir, 'ktp.wasm')], ['replay', replayTool],
                            ['ktpico', ktpico]])
     if (!p || !fs.existsSync(p)) abort(`${what} is not built (${p})`);
@@ -104,7 +108,7 @@ export async function session() {
   } catch (e) {
     abort('playwright-core is not installed (npm ci in the source tree): ' + e.message);
   }
-  const {server, url} = await serve(path.resolve(pageDir));
+  const {server, url} = await serve(path.resolve(dir));
   cleanups.push(() => new Promise(r => server.close(r)));
   // Playwright starts the browser with a fresh profile of its own (--user-data-dir in a new temporary
   // directory); the page's storage lasts as long as the context, across reloads.
@@ -140,9 +144,18 @@ export async function storageUsage(s) {
   return s.page.evaluate(async () => (await navigator.storage.estimate()).usage);
 }
 
+// The tests' hooks, put into every page of a context before the page's own scripts.
+const hooksScript = path.join(path.dirname(fileURLToPath(import.meta.url)), 'hooks.js');
+export async function hook(s) {
+  if (s.hooked) return;
+  await s.context.addInitScript({path: hooksScript});
+  s.hooked = true;
+}
+
 // Opens the page with the program started and held at emulated time 0.
 export async function open(s, program) {
-  await s.page.goto(`${s.url}?program=${program}&test`);
+  await hook(s);
+  await s.page.goto(`${s.url}?program=${program}`);
   await s.page.waitForFunction(() => window.ktpTest !== undefined && window.ktpTest.held());
 }
 
@@ -302,7 +315,7 @@ export function readIndexedPng(file) {
   return {width, height, palette, indices};
 }
 
-function compareScreen(base64, pngFile, name, masks) {
+export function compareScreen(base64, pngFile, name, masks) {
   if (!check(fs.existsSync(pngFile), `replay wrote no shot ${name}`)) return;
   const shot = readIndexedPng(pngFile);
   const rgba = Buffer.from(base64, 'base64');
@@ -337,12 +350,12 @@ export function sampleFiles() {
   return files;
 }
 
-// ktpico on a scratch copy of one file; returns the one file it wrote.
-export function ktpicoConvert(command, name, bytes) {
+// ktpico on a scratch copy of one file, with options; returns the one file it wrote.
+export function ktpicoConvert(command, name, bytes, options = []) {
   const dir = fs.mkdtempSync(path.join(work, 'ktpico-'));
   fs.mkdirSync(path.join(dir, 'out'));
   fs.writeFileSync(path.join(dir, name), bytes);
-  execFileSync(ktpico, [command, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
+  execFileSync(ktpico, [command, ...options, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
   const written = fs.readdirSync(path.join(dir, 'out'));
   if (written.length !== 1) abort(`ktpico ${command} wrote ${written.join(' ') || 'nothing'}`);
   return fs.readFileSync(path.join(dir, 'out', written[0]));

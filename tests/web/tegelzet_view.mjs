@@ -38,7 +38,7 @@ t.check(JSON.stringify(sound.tones) === JSON.stringify(replayTones),
 t.check(sound.type === 'square' && sound.state !== 'none',
         `the speaker is no square wave: ${JSON.stringify(sound)}`);
 t.check(exited === 0, `the page's program ended with ${exited}, expected exit code 0 after EXIT`);
-t.check(await s.page.locator('#ended-text').textContent() === 'TEGELZET has ended with exit code 0.',
+t.check(await s.page.locator('#ended-text').textContent() === 'TEGELZET ended.',
         'the page does not say that the program ended');
 t.check(await s.page.title() === 'TEGELZET', 'the page title does not name the program');
 await t.finish('tegelzet view');

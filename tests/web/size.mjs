@@ -1,0 +1,17 @@
+// What a visitor downloads: every file of the page folder, each compressed as a server would with
+// gzip -9, together under 1 MB.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const Limit = 1000 * 1000;
+const dir = process.env.KTP_PAGE_DIR;
+let total = 0;
+for (const name of fs.readdirSync(dir))
+  total += zlib.gzipSync(fs.readFileSync(path.join(dir, name)), {level: 9}).length;
+console.log(`the page: ${total} bytes with gzip -9`);
+if (total >= Limit) {
+  console.log(`FAIL: the page is ${total} bytes with gzip -9, not under ${Limit}`);
+  process.exit(1);
+}
+console.log('size: all checks passed');

@@ -1,0 +1,20 @@
+# Writes the page's service worker (OUTPUT) from its template (TEMPLATE): the list of the page's files
+# (FILES, names in DIR, apart by commas) and a build id, the hash of all their bytes and the template's,
+# so that each build caches apart.
+string(REPLACE "," ";" FILES "${FILES}")
+set(all "")
+set(names "")
+foreach(name ${FILES})
+  file(SHA256 ${DIR}/${name} sum)
+  string(APPEND all "${name} ${sum}\n")
+  if(names)
+    string(APPEND names ", ")
+  endif()
+  string(APPEND names "'${name}'")
+endforeach()
+file(SHA256 ${TEMPLATE} sum)
+string(APPEND all "worker ${sum}\n")
+string(SHA256 id "${all}")
+string(SUBSTRING ${id} 0 16 KTP_BUILD_ID)
+set(KTP_PAGE_FILES "${names}")
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
