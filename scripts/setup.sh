@@ -10,14 +10,14 @@ programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgdk-pixbuf-
 # small window manager, worked by xdotool and read through the X library, outside readers of our files,
 # the desktop's own tools that check an install, GdkPixbuf from Python, the package's builders and
 # checker, the compiler and browser of the page, the fuzzers' compiler, the formatter of the format
-# check, and the modules Debian's own Node loads from /usr/share/nodejs (the browser tests run once
-# under it; see debian-node.sh).
+# check, and the modules and libraries Debian's own Node loads (the browser tests run once under it;
+# see debian-node.sh).
 checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
         evilwm x11-utils python3-xlib
         desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
         python3-gi gir1.2-gdkpixbuf-2.0 dpkg-dev lintian
         emscripten chromium clang libclang-rt-14-dev clang-format-14
-        node-acorn node-cjs-module-lexer node-undici)
+        node-acorn node-cjs-module-lexer node-undici libbrotli1 libc-ares2 libicu72 libnghttp2-14 libuv1)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   all)
