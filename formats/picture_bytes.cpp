@@ -6,37 +6,15 @@
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
 
-namespace {
-
-unsigned Little(std::span<const std::uint8_t> b, std::size_t at, std::size_t size) {
-    unsigned v = 0;
-    for (std::size_t i = size; i-- > 0;) v = (v << 8) | b[at + i];
-    return v;
-}
-
-} // namespace
-
 LoadedPicture GridOfImageBytes(std::span<const std::uint8_t> b) {
     LoadedPicture result;
-    if (b.size() < 4) {
-        result.error = "too short for its size words: " + std::to_string(b.size()) +
-                       " bytes, the two size words alone take 4";
-        return result;
-    }
-    const unsigned w = Little(b, 0, 2) + 1;
-    const unsigned h = Little(b, 2, 2) + 1;
-    if (w != GridSize || h != GridSize) {
-        result.error = "not 32 x 32: its size words give " + std::to_string(w) + " x " + std::to_string(h);
-        return result;
-    }
+    result.error = ImageFileFault(b);
+    if (!result.error.empty()) return result;
     const auto grid = UnpackImageFile(b);
-    if (!grid) {
-        result.error = "too short for its size words: 32 x 32 needs " +
-                       std::to_string(ImageBufferBytes(GridSize, GridSize) - 2) + " bytes, the file has " +
-                       std::to_string(b.size());
-        return result;
-    }
-    result.grid = *grid;
+    if (grid)
+        result.grid = *grid;
+    else
+        result.error = "not an image file of 32 x 32"; // the fault check and the unpacking disagree
     return result;
 }
 
