@@ -1,8 +1,13 @@
 #include "colours.h"
 
+#include "screen_colour_cells.h"
 #include "steady_maths.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -71,6 +76,43 @@ std::array<Lab, 16> ScreenLabs() {
     return labs;
 }
 
+// The nearest screen colour, the lowest index among equals. The difference is at least its lightness
+// term |dL| / SL (the rotation term takes at most 0.87 of the chroma and hue terms), so the colours are
+// tried in the order of that bound, and those whose bound is past the best found are never computed.
+std::uint8_t Nearest(const Lab& lab, std::uint16_t candidates) {
+    static const std::array<Lab, 16> screen = ScreenLabs();
+    std::array<std::pair<double, int>, 16> order{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        if ((candidates >> i & 1) == 0) continue;
+        const double lMean = (lab.l + screen[i].l) / 2.0;
+        const double sl =
+            1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
+        const double dL = static_cast<double>(screen[i].l) - lab.l;
+        order[count++] = {(dL < 0 ? -dL : dL) / sl, static_cast<int>(i)};
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count));
+    int best = 0;
+    double bestDistance = INFINITY;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto [bound, i] = order[k];
+        // The margin covers the last-place roundings between the bound and the difference.
+        if (bound > bestDistance * (1 + 1e-9)) break;
+        const double d = Difference(lab, screen[static_cast<std::size_t>(i)]);
+        if (d < bestDistance || (d == bestDistance && i < best)) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+// Colours already chosen, one slot each by a hash of the colour: an entry holds the colour in its top
+// 24 bits, then a bit that says the slot is filled, then the index. Each entry is one atomic word, so
+// jobs on other threads read a whole entry or none; a lost store only costs a recomputation.
+constexpr int CacheBits = 15;
+std::array<std::atomic<std::uint32_t>, std::size_t{1} << CacheBits> Chosen{};
+
 } // namespace
 
 int IndexIn(const ColourTable& table, Rgb c) {
@@ -89,16 +131,19 @@ Lab LabOf(Rgb c) {
 }
 
 std::uint8_t NearestScreenColour(Rgb c) {
-    static const std::array<Lab, 16> screen = ScreenLabs();
-    const Lab lab = LabOf(c);
-    std::uint8_t best = 0;
-    double bestDistance = INFINITY;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const double d = Difference(lab, screen[i]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<std::uint8_t>(i);
-        }
-    }
-    return best;
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    auto& slot = Chosen[(key * 2654435761u) >> (32 - CacheBits)];
+    const std::uint32_t entry = slot.load(std::memory_order_relaxed);
+    if ((entry & 0x10) != 0 && entry >> 8 == key) return static_cast<std::uint8_t>(entry & 0x0F);
+    // Only the screen colours that some colour of c's block chooses can be nearest to c.
+    const std::uint16_t cell = ScreenColourCells[(c.r >> 4) << 8 | (c.g >> 4) << 4 | c.b >> 4];
+    const std::uint8_t index = (cell & (cell - 1)) == 0 ? static_cast<std::uint8_t>(std::countr_zero(cell))
+                                                        : Nearest(LabOf(c), cell);
+    slot.store(key << 8 | 0x10 | index, std::memory_order_relaxed);
+    return index;
+}
+
+std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates) {
+    return Nearest(LabOf(c), candidates);
 }

@@ -3,6 +3,7 @@
 // that a result is the same bit for bit on every compiler and maths library: the choice of a nearest
 // colour must not change between the desktop build and the page. Each is accurate to about one unit
 // in the last place of a double; constexpr, so tables can be built from them at compile time.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <type_traits>
@@ -71,22 +72,32 @@ constexpr double Hypot(double a, double b) {
     return r + ((hi - r2.hi) - r2.lo + lo) / (2 * r);
 }
 
+// Taylor coefficients, each rounded once from an exact fraction at compile time.
+// With alternate the signs go -, +, -, ...
+template <int N> constexpr std::array<double, N> Series(int first, int step, bool alternate) {
+    std::array<double, N> c{};
+    for (int k = 0; k < N; ++k) {
+        const int n = first + step * k;
+        double factorial = 1;
+        for (int f = 2; f <= n; ++f) factorial *= f; // exact while n <= 18
+        c[static_cast<std::size_t>(k)] = (alternate && k % 2 == 0 ? -1.0 : 1.0) / factorial;
+    }
+    return c;
+}
+inline constexpr auto ExpTerms = Series<17>(2, 1, false); // 1/2!, 1/3!, ... 1/18!
+inline constexpr auto SinTerms = Series<8>(3, 2, true);   // -1/3!, 1/5!, ... 1/17!
+inline constexpr auto CosTerms = Series<8>(2, 2, true);   // -1/2!, 1/4!, ... 1/16!
+
 // e^x for |x| below 700.
 constexpr double Exp(double x) {
-    const double k = x >= 0 ? static_cast<double>(static_cast<long long>(x / 0.6931471805599453 + 0.5))
-                            : static_cast<double>(static_cast<long long>(x / 0.6931471805599453 - 0.5));
-    const double hi = x - k * Ln2Hi, lo = k * Ln2Lo;
-    const double r = hi - lo; // |r| <= ln 2 / 2
+    const double q = x / 0.6931471805599453;
+    const long long k = q >= 0 ? static_cast<long long>(q + 0.5) : -static_cast<long long>(-q + 0.5);
+    const double kd = static_cast<double>(k);
+    const double r = (x - kd * Ln2Hi) - kd * Ln2Lo; // |r| <= ln 2 / 2
     double sum = 0;
-    double term = 1;
-    double terms[20] = {};
-    for (int n = 0; n < 20; ++n) {
-        terms[n] = term;
-        term *= r / (n + 1);
-    }
-    for (int n = 19; n >= 1; --n) sum += terms[n];
-    const double e = 1 + sum;
-    return e * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + static_cast<long long>(k)) << 52);
+    for (std::size_t n = ExpTerms.size(); n-- > 0;) sum = sum * r + ExpTerms[n];
+    const double e = 1 + (r + r * r * sum);
+    return e * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
 }
 
 // The natural logarithm of a positive, normal x.
@@ -145,14 +156,14 @@ constexpr float CubeRootFloat(float x) {
 constexpr double SinSmall(double r) {
     const double r2 = r * r;
     double sum = 0;
-    for (int n = 23; n >= 3; n -= 2) sum = (sum + 1) * (-r2 / (n * (n - 1)));
-    return r + r * sum;
+    for (std::size_t n = SinTerms.size(); n-- > 0;) sum = sum * r2 + SinTerms[n];
+    return r + r * r2 * sum;
 }
 constexpr double CosSmall(double r) {
     const double r2 = r * r;
     double sum = 0;
-    for (int n = 24; n >= 2; n -= 2) sum = (sum + 1) * (-r2 / (n * (n - 1)));
-    return 1 + sum;
+    for (std::size_t n = CosTerms.size(); n-- > 0;) sum = sum * r2 + CosTerms[n];
+    return 1 + r2 * sum;
 }
 
 // x less a whole number of quarter turns, and that number modulo 4, for |x| up to a few thousand.
@@ -196,6 +207,12 @@ constexpr double Cos(double x) {
     }
 }
 
+inline constexpr std::array<double, 13> AtanTerms = [] { // 1/3, -1/5, 1/7, ... 1/27
+    std::array<double, 13> c{};
+    for (int k = 0; k < 13; ++k) c[static_cast<std::size_t>(k)] = (k % 2 == 0 ? 1.0 : -1.0) / (3 + 2 * k);
+    return c;
+}();
+
 // atan t for 0 <= t <= 1.
 constexpr double AtanUnit(double t) {
     // atan t = pi/8 + atan((t - tan pi/8) / (1 + t tan pi/8)) brings t within tan(pi/16) of a centre.
@@ -210,7 +227,7 @@ constexpr double AtanUnit(double t) {
     }
     const double u2 = u * u;
     double sum = 0;
-    for (int n = 31; n >= 3; n -= 2) sum = sum * -u2 + 1.0 / n;
+    for (std::size_t n = AtanTerms.size(); n-- > 0;) sum = sum * u2 + AtanTerms[n];
     return base + (u - u * u2 * sum);
 }
 
