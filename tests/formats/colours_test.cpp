@@ -102,7 +102,7 @@ TEST(NearestScreenColour, ShortcutAgreesWithTheFullSearch) {
 }
 
 TEST(NearestScreenColour, AmongFewCandidatesTakesTheNearestOfThose) {
-    // Light grey excluded, grey 0x80 goes to dark grey; between equals, the lower index.
+    // Light grey left out, grey 0x80 goes to dark grey; a single candidate is the answer.
     EXPECT_EQ(NearestAmong({0x80, 0x80, 0x80}, 1u << 0 | 1u << 8 | 1u << 15), 8);
     EXPECT_EQ(NearestAmong({0x80, 0x80, 0x80}, 1u << 3), 3);
 }
