@@ -47,6 +47,36 @@ PixelGrid Dithered(const std::vector<Rgb>& colours) {
     return grid;
 }
 
+// A whole number of source pixels to each output pixel, every one covered fully: integer sums, rounded
+// as the general case rounds them (half away from zero), for what most large icons need.
+void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
+    const int kx = source.width / out.width, ky = source.height / out.height;
+    const std::uint32_t n = static_cast<std::uint32_t>(kx * ky);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(out.width) * 3, 0);
+    for (int oy = 0; oy < out.height; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = oy * ky; y < (oy + 1) * ky; ++y) {
+            const std::uint8_t* px = &source.rgba[static_cast<std::size_t>(y) * source.width * 4];
+            for (int ox = 0; ox < out.width; ++ox) {
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
+                for (int x = 0; x < kx; ++x, px += 4) {
+                    const Rgb c = OverBlack(px);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+            }
+        }
+        std::uint8_t* px = &out.rgba[static_cast<std::size_t>(oy) * out.width * 4];
+        for (int ox = 0; ox < out.width; ++ox, px += 4) {
+            for (int c = 0; c < 3; ++c)
+                px[c] =
+                    static_cast<std::uint8_t>((2 * sums[static_cast<std::size_t>(ox) * 3 + c] + n) / (2 * n));
+            px[3] = 255;
+        }
+    }
+}
+
 } // namespace
 
 RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
@@ -54,6 +84,10 @@ RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
     out.width = width;
     out.height = height;
     out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (source.width % width == 0 && source.height % height == 0) {
+        ScaleByWholeFactor(source, out);
+        return out;
+    }
     // Source pixel s covers [s, s + 1); output pixel o covers [o * scale, (o + 1) * scale).
     const double sx = static_cast<double>(source.width) / width;
     const double sy = static_cast<double>(source.height) / height;
