@@ -76,3 +76,58 @@ TEST(ColourMap, PixelsAreBlendedOverBlackBeforeAveraging) {
 }
 
 } // namespace
+
+namespace {
+
+// For a grey, the red-mean weights sum to 8 + 255/256 whatever the red mean, so the nearest screen grey
+// is the nearest in value: 85 (index 8) below 127.5, 170 (index 7) above. The first row runs left to
+// right, each pixel owed 7/16 of 95% of its left neighbour's error:
+//   128: 128 -> 170, owing -17.46; 110.54 -> 85, owing 10.62; 138.62 -> 170, -13.04; 114.96 -> 85,
+//        12.45; 140.45 -> 170, -12.28; 115.72 -> 85.
+//   116: 116 -> 85, owing 12.88; 128.88 -> 170, -17.09; 98.91 -> 85, 5.78; 121.78 -> 85, 15.29;
+//        131.29 -> 170.
+// Undithered, 128 is all 170 and 116 all 85. Colours of the last row (no error reaches back up) make
+// the picture one of more than 16 colours, which alone is dithered.
+TEST(ColourMap, DitheringAGreyMixesTheGreysEitherSide) {
+    struct Case {
+        std::uint8_t grey;
+        std::vector<std::uint8_t> firstRow, undithered;
+    };
+    const Case cases[] = {{128, {7, 8, 7, 8, 7, 8}, {7, 7, 7}}, {116, {8, 7, 8, 8, 7}, {8, 8, 8}}};
+    for (const Case& c : cases) {
+        RgbaPicture p = Filled(32, 32, c.grey, 255);
+        for (int x = 0; x < 20; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x));
+        const PixelGrid dithered = MapToGrid(p, true);
+        for (std::size_t x = 0; x < c.firstRow.size(); ++x) EXPECT_EQ(dithered[0][x], c.firstRow[x]) << x;
+        const PixelGrid plain = MapToGrid(p, false);
+        for (std::size_t x = 0; x < c.undithered.size(); ++x) EXPECT_EQ(plain[0][x], c.undithered[x]) << x;
+    }
+}
+
+// Black but for grey 110 at the end of the first row, then rows of grey 120. The 110 shows as 85 and
+// leaves 25 * 0.95 = 23.75: 5/16 of it (7.42) to the pixel below, 3/16 (4.45) to its left. The second row
+// runs right to left, starting there: 127.42 -> 85 (carried whole, 7.81 would have made it 170), owing
+// 7/16 of 40.3, 17.63, to its left: 120 + 4.45 + 17.63 = 142.08 -> 170, owing -11.60: 108.40 -> 85.
+TEST(ColourMap, DitheringRunsEachRowTheOtherWayAndCarriesMostOfTheError) {
+    RgbaPicture p = Filled(32, 32, 120, 255);
+    for (int x = 0; x < 31; ++x) SetGrey(p, x, 0, 0);
+    SetGrey(p, 31, 0, 110);
+    for (int x = 0; x < 20; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x));
+    const PixelGrid dithered = MapToGrid(p, true);
+    EXPECT_EQ(dithered[0][31], 8);
+    EXPECT_EQ(dithered[0][30], 0);
+    EXPECT_EQ(dithered[1][31], 8);
+    EXPECT_EQ(dithered[1][30], 7);
+    EXPECT_EQ(dithered[1][29], 8);
+}
+
+// A picture in one screen colour (but for its last row) owes no error anywhere: it stays that colour.
+TEST(ColourMap, DitheringLeavesExactScreenColoursAsTheyAre) {
+    RgbaPicture p = Filled(32, 32, 170, 255);
+    for (int x = 0; x < 20; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x));
+    const PixelGrid dithered = MapToGrid(p, true);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(dithered[y][x], 7) << x << "," << y;
+}
+
+} // namespace
