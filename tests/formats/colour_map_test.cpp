@@ -104,21 +104,23 @@ TEST(ColourMap, DitheringAGreyMixesTheGreysEitherSide) {
     }
 }
 
-// Black but for grey 110 at the end of the first row, then rows of grey 120. The 110 shows as 85 and
-// leaves 25 * 0.95 = 23.75: 5/16 of it (7.42) to the pixel below, 3/16 (4.45) to its left. The second row
-// runs right to left, starting there: 127.42 -> 85 (carried whole, 7.81 would have made it 170), owing
-// 7/16 of 40.3, 17.63, to its left: 120 + 4.45 + 17.63 = 142.08 -> 170, owing -11.60: 108.40 -> 85.
+// Black but for grey 110 at the end of the first row and 120, 107, 120 at the end of the second. The
+// 110 shows as 85 and leaves 25 * 0.95 = 23.75: 5/16 of it (7.42) to the pixel below, 3/16 (4.45) below
+// left. The second row runs right to left, starting there: 127.42 -> 85 (carried whole, 7.81 would
+// have made it 170), owing 7/16 of 42.42 * 0.95, 17.63, to its left: 107 + 4.45 + 17.63 = 129.08 -> 170
+// (1/16 below left would have made it 85), owing -17.01: 102.99 -> 85, then black stays black.
 TEST(ColourMap, DitheringRunsEachRowTheOtherWayAndCarriesMostOfTheError) {
-    RgbaPicture p = Filled(32, 32, 120, 255);
-    for (int x = 0; x < 31; ++x) SetGrey(p, x, 0, 0);
+    RgbaPicture p = Filled(32, 32, 0, 255);
     SetGrey(p, 31, 0, 110);
-    for (int x = 0; x < 20; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x));
+    SetGrey(p, 31, 1, 120);
+    SetGrey(p, 30, 1, 107);
+    SetGrey(p, 29, 1, 120);
+    for (int x = 0; x < 20; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x + 1));
     const PixelGrid dithered = MapToGrid(p, true);
     EXPECT_EQ(dithered[0][31], 8);
     EXPECT_EQ(dithered[0][30], 0);
-    EXPECT_EQ(dithered[1][31], 8);
-    EXPECT_EQ(dithered[1][30], 7);
-    EXPECT_EQ(dithered[1][29], 8);
+    const std::uint8_t secondRow[4] = {0, 8, 7, 8}; // x = 28 to 31
+    for (int x = 28; x < 32; ++x) EXPECT_EQ(dithered[1][x], secondRow[x - 28]) << x;
 }
 
 // A picture in one screen colour (but for its last row) owes no error anywhere: it stays that colour.
