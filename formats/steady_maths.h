@@ -4,7 +4,6 @@
 // colour must not change between the desktop build and the page. Each is accurate to about one unit
 // in the last place of a double; constexpr, so tables can be built from them at compile time.
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -17,6 +16,11 @@ inline constexpr double HalfPi2 = 6.07710050650619224932e-11;
 inline constexpr double HalfPi3 = 2.02226624879595063154e-21;
 inline constexpr double Ln2Hi = 6.93147180369123816490e-01;
 inline constexpr double Ln2Lo = 1.90821492927058770002e-10;
+
+// std::bit_cast, which the page's standard library lacks; the builtin is constexpr in both compilers.
+template <class To, class From> constexpr To BitCast(const From& from) {
+    return __builtin_bit_cast(To, from);
+}
 
 // A double as a pair hi + lo, for the few steps whose rounding would decide between near ties.
 struct Pair {
@@ -56,7 +60,7 @@ constexpr double Sqrt(double x) {
     if (x <= 0) return 0;
     if (!std::is_constant_evaluated()) return __builtin_sqrt(x); // IEEE: correctly rounded everywhere
     // At compile time: Newton's steps from a guess by halving the exponent, then one rounding check.
-    double y = std::bit_cast<double>((std::bit_cast<std::uint64_t>(x) >> 1) + (1023ull << 51));
+    double y = BitCast<double>((BitCast<std::uint64_t>(x) >> 1) + (1023ull << 51));
     for (int i = 0; i < 8; ++i) y = 0.5 * (y + x / y);
     return y;
 }
@@ -97,14 +101,14 @@ constexpr double Exp(double x) {
     double sum = 0;
     for (std::size_t n = ExpTerms.size(); n-- > 0;) sum = sum * r + ExpTerms[n];
     const double e = 1 + (r + r * r * sum);
-    return e * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
+    return e * BitCast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
 }
 
 // The natural logarithm of a positive, normal x.
 constexpr double Log(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t bits = BitCast<std::uint64_t>(x);
     long long e = static_cast<long long>(bits >> 52) - 1023;
-    double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | (1023ull << 52)); // [1, 2)
+    double m = BitCast<double>((bits & 0x000FFFFFFFFFFFFFull) | (1023ull << 52)); // [1, 2)
     if (m > 1.4142135623730951) {
         m /= 2;
         ++e;
@@ -125,7 +129,7 @@ constexpr double Pow(double x, double y) {
 // The cube root of a positive x.
 constexpr double Cbrt(double x) {
     if (x <= 0) return 0;
-    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) / 3 + 0x2A9F7893782DA1CEull);
+    double y = BitCast<double>(BitCast<std::uint64_t>(x) / 3 + 0x2A9F7893782DA1CEull);
     for (int i = 0; i < 6; ++i) y = y - (y * y * y - x) / (3 * y * y);
     // A last step with the cube kept exact.
     const Pair y2 = TwoProduct(y, y);
@@ -138,9 +142,9 @@ constexpr double Cbrt(double x) {
 // nearest colours were chosen with it, and a correctly rounded root moves a few of those choices.
 constexpr float CubeRootFloat(float x) {
     if (!(x > 0)) return 0;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t bits = BitCast<std::uint32_t>(x);
     const int e = static_cast<int>(bits >> 23) - 126;                          // x = m 2^e
-    const float m = std::bit_cast<float>((bits & 0x007FFFFFu) | (126u << 23)); // [0.5, 1)
+    const float m = BitCast<float>((bits & 0x007FFFFFu) | (126u << 23)); // [0.5, 1)
     constexpr double Cbrt2 = 1.2599210498948731648, Cbrt4 = 1.5874010519681994748;
     constexpr double Factor[5] = {1.0 / Cbrt4, 1.0 / Cbrt2, 1.0, Cbrt2, Cbrt4};
     const float u =
@@ -148,8 +152,8 @@ constexpr float CubeRootFloat(float x) {
     const float u3 = u * u * u;
     const float y = static_cast<float>(u * (u3 + 2.0 * m) / (2.0 * u3 + m) * Factor[2 + e % 3]);
     // y times 2^(e / 3), the exponent truncated toward zero as the remainder above.
-    const std::uint32_t ybits = std::bit_cast<std::uint32_t>(y);
-    return std::bit_cast<float>(ybits + static_cast<std::uint32_t>(e / 3 * (1 << 23)));
+    const std::uint32_t ybits = BitCast<std::uint32_t>(y);
+    return BitCast<float>(ybits + static_cast<std::uint32_t>(e / 3 * (1 << 23)));
 }
 
 // sin and cos of r for |r| <= pi / 4.
