@@ -137,8 +137,8 @@ std::uint8_t NearestScreenColour(Rgb c) {
     if ((entry & 0x10) != 0 && entry >> 8 == key) return static_cast<std::uint8_t>(entry & 0x0F);
     // Only the screen colours that some colour of c's block chooses can be nearest to c.
     const std::uint16_t cell = ScreenColourCells[(c.r >> 4) << 8 | (c.g >> 4) << 4 | c.b >> 4];
-    const std::uint8_t index = (cell & (cell - 1)) == 0 ? static_cast<std::uint8_t>(__builtin_ctz(cell))
-                                                        : Nearest(LabOf(c), cell);
+    const std::uint8_t index =
+        (cell & (cell - 1)) == 0 ? static_cast<std::uint8_t>(__builtin_ctz(cell)) : Nearest(LabOf(c), cell);
     slot.store(key << 8 | 0x10 | index, std::memory_order_relaxed);
     return index;
 }

@@ -143,7 +143,7 @@ constexpr double Cbrt(double x) {
 constexpr float CubeRootFloat(float x) {
     if (!(x > 0)) return 0;
     const std::uint32_t bits = BitCast<std::uint32_t>(x);
-    const int e = static_cast<int>(bits >> 23) - 126;                          // x = m 2^e
+    const int e = static_cast<int>(bits >> 23) - 126;                    // x = m 2^e
     const float m = BitCast<float>((bits & 0x007FFFFFu) | (126u << 23)); // [0.5, 1)
     constexpr double Cbrt2 = 1.2599210498948731648, Cbrt4 = 1.5874010519681994748;
     constexpr double Factor[5] = {1.0 / Cbrt4, 1.0 / Cbrt2, 1.0, Cbrt2, Cbrt4};
