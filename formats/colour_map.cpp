@@ -18,33 +18,91 @@ std::uint32_t Key(Rgb c) {
     return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
 }
 
-// Floyd and Steinberg's weights, over the picture in reading order.
+// The screen colour nearest to an sRGB colour that may lie outside the cube (a colour with the error
+// owed to it), by the red-mean weighting of sRGB differences: where CIELAB differences of colours out of
+// the cube mislead, this stays a fair guide to what a person sees, and it is quick. The lowest index
+// among equals.
+std::uint8_t NearestForDither(const std::array<float, 3>& want) {
+    std::uint8_t best = 0;
+    float bestDistance = INFINITY;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const Rgb s = ScreenColours[i];
+        const float redMean = (want[0] + s.r) / 2;
+        const float dr = want[0] - s.r, dg = want[1] - s.g, db = want[2] - s.b;
+        const float d = (2 + redMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - redMean) / 256) * db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<std::uint8_t>(i);
+        }
+    }
+    return best;
+}
+
+// Error diffusion with Floyd and Steinberg's weights over a serpentine scan (each row the other way, so
+// no error drifts to one side). The error is carried in sRGB, whose local means are what the eye
+// averages over a dithered area, and only 95% of it, so a colour far from an area's own (a saturated
+// one under a pale area) leaves no trail of colours of no part of the picture. Plain float arithmetic:
+// the same on every build.
 PixelGrid Dithered(const std::vector<Rgb>& colours) {
+    constexpr float Carried = 0.95f;
     PixelGrid grid{};
-    std::vector<std::array<float, 3>> work(colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        work[i] = {float(colours[i].r), float(colours[i].g), float(colours[i].b)};
-    auto spread = [&work](int x, int y, const std::array<float, 3>& error, float weight) {
-        if (x < 0 || x >= GridSize || y >= GridSize) return;
-        auto& w = work[static_cast<std::size_t>(y * GridSize + x)];
-        for (int c = 0; c < 3; ++c) w[c] += error[c] * weight;
-    };
-    for (int y = 0; y < GridSize; ++y)
-        for (int x = 0; x < GridSize; ++x) {
-            const auto& w = work[static_cast<std::size_t>(y * GridSize + x)];
-            auto clamp = [](float v) {
-                return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0l, 255l));
-            };
-            const std::uint8_t index = NearestScreenColour({clamp(w[0]), clamp(w[1]), clamp(w[2])});
+    // The error owed to this row and the next, a pixel wider each side so no index leaves them.
+    std::array<std::array<float, 3>, GridSize + 2> now{}, next{};
+    for (int y = 0; y < GridSize; ++y) {
+        const int step = y % 2 == 0 ? 1 : -1;
+        for (int k = 0; k < GridSize; ++k) {
+            const int x = step > 0 ? k : GridSize - 1 - k;
+            const Rgb source = colours[static_cast<std::size_t>(y * GridSize + x)];
+            const auto at = static_cast<std::size_t>(x + 1);
+            const std::array<float, 3> want = {source.r + now[at][0], source.g + now[at][1],
+                                               source.b + now[at][2]};
+            const std::uint8_t index = NearestForDither(want);
             grid[y][x] = index;
             const Rgb shown = ScreenColours[index];
-            const std::array<float, 3> error = {w[0] - shown.r, w[1] - shown.g, w[2] - shown.b};
-            spread(x + 1, y, error, 7.0f / 16);
-            spread(x - 1, y + 1, error, 3.0f / 16);
-            spread(x, y + 1, error, 5.0f / 16);
-            spread(x + 1, y + 1, error, 1.0f / 16);
+            const std::array<float, 3> error = {(want[0] - shown.r) * Carried, (want[1] - shown.g) * Carried,
+                                                (want[2] - shown.b) * Carried};
+            auto spread = [&error](std::array<float, 3>& to, float weight) {
+                for (std::size_t c = 0; c < 3; ++c) to[c] += error[c] * weight;
+            };
+            spread(now[at + static_cast<std::size_t>(step)], 7.0f / 16);
+            spread(next[at - static_cast<std::size_t>(step)], 3.0f / 16);
+            spread(next[at], 5.0f / 16);
+            spread(next[at + static_cast<std::size_t>(step)], 1.0f / 16);
         }
+        now = next;
+        next = {};
+    }
     return grid;
+}
+
+// A whole number of source pixels to each output pixel, every one covered fully: integer sums, rounded
+// as the general case rounds them (half away from zero), for what most large icons need.
+void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
+    const int kx = source.width / out.width, ky = source.height / out.height;
+    const std::uint32_t n = static_cast<std::uint32_t>(kx * ky);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(out.width) * 3, 0);
+    for (int oy = 0; oy < out.height; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = oy * ky; y < (oy + 1) * ky; ++y) {
+            const std::uint8_t* px = &source.rgba[static_cast<std::size_t>(y) * source.width * 4];
+            for (int ox = 0; ox < out.width; ++ox) {
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
+                for (int x = 0; x < kx; ++x, px += 4) {
+                    const Rgb c = OverBlack(px);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+            }
+        }
+        std::uint8_t* px = &out.rgba[static_cast<std::size_t>(oy) * out.width * 4];
+        for (int ox = 0; ox < out.width; ++ox, px += 4) {
+            for (int c = 0; c < 3; ++c)
+                px[c] =
+                    static_cast<std::uint8_t>((2 * sums[static_cast<std::size_t>(ox) * 3 + c] + n) / (2 * n));
+            px[3] = 255;
+        }
+    }
 }
 
 } // namespace
@@ -54,6 +112,10 @@ RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
     out.width = width;
     out.height = height;
     out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (source.width % width == 0 && source.height % height == 0) {
+        ScaleByWholeFactor(source, out);
+        return out;
+    }
     // Source pixel s covers [s, s + 1); output pixel o covers [o * scale, (o + 1) * scale).
     const double sx = static_cast<double>(source.width) / width;
     const double sy = static_cast<double>(source.height) / height;

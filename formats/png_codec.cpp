@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 
 namespace {
 
@@ -15,6 +16,83 @@ std::string PlainReason(const char* message) {
         return "the PNG data is cut short (" + m + ")";
     if (m.find("CRC") != std::string::npos) return "the PNG data is damaged (" + m + ")";
     return "not a valid PNG (" + m + ")";
+}
+
+} // namespace
+
+namespace {
+
+// What libpng's callbacks share with the reader: the bytes still to read and the first error's words.
+struct ReadState {
+    std::span<const std::uint8_t> rest;
+    std::string message;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto& state = *static_cast<ReadState*>(png_get_io_ptr(png));
+    if (count > state.rest.size()) png_error(png, "read beyond end of data");
+    std::copy_n(state.rest.begin(), count, out);
+    state.rest = state.rest.subspan(count);
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+    static_cast<ReadState*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+std::uint8_t Eight(std::uint8_t high, std::uint8_t low) {
+    const std::uint32_t v = static_cast<std::uint32_t>(high) << 8 | low;
+    return static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
+}
+
+// Every colour type and depth to 8-bit RGBA, the samples taken as they stand: no gamma, colour space
+// or significant-bits chunk changes them, so a picture reads the same however it was stored. 16-bit
+// samples are rounded to the nearest 8-bit value. False, with state.message, for a broken file.
+bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>& wide,
+              std::vector<png_bytep>& rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    if (!png) {
+        state.message = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    // Only plain values live between here and a jump back: the containers are the caller's.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (state.message.empty()) state.message = "out of memory";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &state, ReadBytes);
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    png_set_expand(png); // palettes to RGB, small greys to 8 bits, tRNS to alpha
+    png_set_gray_to_rgb(png);
+    if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+        !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != width * (depth == 16 ? 8 : 4)) png_error(png, "unexpected row layout");
+    wide.resize(rowBytes * height);
+    rows.resize(height);
+    for (std::size_t y = 0; y < height; ++y) rows[y] = wide.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    if (depth != 16) {
+        picture.rgba = std::move(wide);
+        return true;
+    }
+    picture.rgba.resize(width * height * 4);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i)
+        picture.rgba[i] = Eight(wide[2 * i], wide[2 * i + 1]);
+    return true;
 }
 
 } // namespace
@@ -32,23 +110,13 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
                        " pixels: more than this reader takes";
         return result;
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        result.error = PlainReason(image.message);
-        png_image_free(&image);
-        return result;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    RgbaPicture& p = result.picture;
-    p.width = static_cast<int>(image.width);
-    p.height = static_cast<int>(image.height);
-    p.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
-        result.error = PlainReason(image.message);
+    ReadState state{bytes, {}};
+    std::vector<std::uint8_t> wide;
+    std::vector<png_bytep> rows;
+    if (!ReadRgba(state, result.picture, wide, rows)) {
+        result.error = PlainReason(state.message.c_str());
         result.picture = {};
     }
-    png_image_free(&image);
     return result;
 }
 

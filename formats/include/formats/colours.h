@@ -79,8 +79,14 @@ inline constexpr std::array<std::uint8_t, 16> ClassicRoles = {0, 4,  2,  6,  1, 
 // The index in table of colour c, or -1.
 int IndexIn(const ColourTable& table, Rgb c);
 
-// The screen colour nearest to c as a person sees it (the CIEDE2000 difference of CIELAB colours).
+// The screen colour nearest to c as a person sees it (the CIEDE2000 difference of CIELAB colours), the
+// lowest index among equals. The same on every build: its arithmetic is IEEE-exact operations only.
 std::uint8_t NearestScreenColour(Rgb c);
+
+// The nearest to c of the screen colours whose bit is set in candidates (bit i for index i), the lowest
+// index among equals; with all 16 bits, a search of every screen colour that NearestScreenColour's
+// shortcuts must agree with.
+std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates);
 
 // CIELAB coordinates (D65) of an sRGB colour.
 struct Lab {
