@@ -88,10 +88,17 @@ void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
             for (int ox = 0; ox < out.width; ++ox) {
                 std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
                 for (int x = 0; x < kx; ++x, px += 4) {
-                    const Rgb c = OverBlack(px);
-                    sum[0] += c.r;
-                    sum[1] += c.g;
-                    sum[2] += c.b;
+                    // Most pixels of an icon are opaque or clear, and those need no blend.
+                    if (px[3] == 255) {
+                        sum[0] += px[0];
+                        sum[1] += px[1];
+                        sum[2] += px[2];
+                    } else if (px[3] != 0) {
+                        const Rgb c = OverBlack(px);
+                        sum[0] += c.r;
+                        sum[1] += c.g;
+                        sum[2] += c.b;
+                    }
                 }
             }
         }
