@@ -91,8 +91,9 @@ TEST(KtpicoBatch, OutputNamesAndOneOutputSpelledTwice) {
         std::vector<std::string> err;
     };
     // A hidden output is no name the programs list, and the batch says so.
-    const std::string unlisted = "ktpico: warning: the programs would not list 1 of the outputs (DOS holds only "
-                                 "8.3 names, case ignored); --dos-names gives every output a name they list";
+    const std::string unlisted =
+        "ktpico: warning: the programs would not list 1 of the outputs (DOS holds only "
+        "8.3 names, case ignored); --dos-names gives every output a name they list";
     const std::vector<Case> cases = {
         {{".PIC"}, {".PIC.ICO"}, {unlisted}},
         {{".pic"}, {".pic.ico"}, {unlisted}},

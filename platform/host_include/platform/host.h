@@ -10,7 +10,7 @@
 // handles events and shows a frame when one is due. Returns the host's idea of the current time in
 // microseconds, which the clock adopts (the window host lets real time run ahead of emulated time).
 std::int64_t HostAdvance(std::int64_t nowUs, bool idlePoll);
-void HostTone(unsigned hz);  // 0 for silence
+void HostTone(unsigned hz); // 0 for silence
 // Ends the process with the code, after the machine's at-exit work (MachineAtExit). The machine reaches
 // it through DosTerminate; nothing above platform/ calls the host.
 [[noreturn]] void HostExit(int code);
