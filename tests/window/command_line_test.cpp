@@ -121,4 +121,28 @@ TEST_F(WindowCommandLine, HelpAndVersionAnswerOnStandardOutput) {
     }
 }
 
+// A command line that is right goes on past the options to look for the display, which is not there:
+// exit code 1, not the usage error's 2.
+TEST_F(WindowCommandLine, GoodCommandLinesGetPastTheOptions) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scale=4"},
+        {"--scale=16"},
+        {"--scale", "1"},
+        {"--fullscreen", "--scale=2"},
+        {"--", dir.path.string()},
+    };
+    for (const Program& program : Programs()) {
+        for (const auto& args : cases) {
+            std::vector<std::string> argv{program.path};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const ProcessResult r = RunProcess(argv, dir.path);
+            EXPECT_EQ(r.exitCode, 1) << program.command << " " << args.front() << "\n" << r.err;
+            EXPECT_EQ(r.err.find("see --help"), std::string::npos)
+                << program.command << " " << args.front() << "\n"
+                << r.err;
+        }
+    }
+}
+
 } // namespace
