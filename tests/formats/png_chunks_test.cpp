@@ -194,6 +194,17 @@ BitWriter DynamicBlock(const std::vector<unsigned>& lengthLengths) {
 TEST(PngChunks, DeflateStreamsThatBreakTheirOwnRulesAreRefused) {
     // Three code length codes of one bit: one more than one bit can tell apart.
     const BitWriter oversubscribed = DynamicBlock({1, 1, 1, 0});
+    // Literals 0 and 1 of one bit fill the code; the end of block of 15 bits is one pattern too many,
+    // seen only at the longest length. Code length codes: 18 of one bit (0), 1 and 15 of two (10, 11).
+    BitWriter longest = DynamicBlock({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2});
+    const auto code = [&longest](unsigned first, unsigned second) {
+        longest.Put(first, 1), longest.Put(second, 1);
+    };
+    code(1, 0), code(1, 0);                 // literals 0 and 1: length 1
+    longest.Put(0, 1), longest.Put(127, 7); // 138 zeros
+    longest.Put(0, 1), longest.Put(105, 7); // 116 zeros: literals 2 to 255
+    code(1, 1);                             // the end of block: length 15
+    code(1, 0);                             // the one distance: length 1
     // Codes for symbols 18 (then 1 bit) and 1 (0) in the order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2
     // 14 1; literals 0 and 1 of length 1 and every other length 0, the end of block among them.
     BitWriter noEnd = DynamicBlock({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
@@ -208,6 +219,7 @@ TEST(PngChunks, DeflateStreamsThatBreakTheirOwnRulesAreRefused) {
         const char* reason;
     } cases[] = {
         {"an over-subscribed code", 0x78, 0x01, oversubscribed.bytes, "invalid code lengths set"},
+        {"over-subscribed at 15 bits", 0x78, 0x01, longest.bytes, "invalid literal/lengths set"},
         {"no end of block", 0x78, 0x01, noEnd.bytes, "invalid code -- missing end-of-block"},
         // A window of 64K (CINFO 8), more than deflate has; 0x881C is a multiple of 31.
         {"a window past 32K", 0x88, 0x1C, {0x03, 0x00}, "unknown compression method"},
