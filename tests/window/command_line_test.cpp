@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,26 @@ TEST_F(WindowCommandLine, GoodCommandLinesGetPastTheOptions) {
                 << program.command << " " << args.front() << "\n"
                 << r.err;
         }
+    }
+}
+
+// A file in the root directory starts the program in "/", not in a directory of no name. The test takes
+// whatever regular file this machine has there, and is skipped on one that has none.
+TEST_F(WindowCommandLine, AFileInTheRootDirectoryStartsTheProgramThere) {
+    std::string file;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/", error))
+        if (entry.is_regular_file(error)) {
+            file = entry.path().string();
+            break;
+        }
+    if (file.empty()) GTEST_SKIP() << "no regular file in /";
+    TempDir dir;
+    for (const Program& program : Programs()) {
+        const ProcessResult r = RunProcess({program.path, file}, dir.path);
+        EXPECT_EQ(r.exitCode, 1) << program.command << " " << file << "\n" << r.err;
+        EXPECT_EQ(r.err.find("cannot start in"), std::string::npos) << program.command << " " << file << "\n"
+                                                                    << r.err;
     }
 }
 
