@@ -150,4 +150,122 @@ TEST(ColourMap, AreaAveragingTakesTheMeanOfEachCoveredArea) {
     EXPECT_EQ(half.rgba[3], 0xFF);
 }
 
+// The mask is one bit a pixel, bottom row first, each row's leftmost pixel in the high bit of its first
+// byte (the 766-byte layout's mask starts at byte 638; its rows are four bytes).
+TEST(IconReader, MaskBitsGoFromTheHighBitLeftToRight) {
+    const struct {
+        std::size_t at; // into the file
+        std::uint8_t bits;
+        std::vector<std::pair<int, int>> clear; // (x, y) from the top
+    } cases[] = {
+        {638, 0x80, {{0, 31}}},
+        {638, 0x01, {{7, 31}}},
+        {638, 0x81, {{0, 31}, {7, 31}}},
+        {638 + 3, 0x01, {{31, 31}}},
+        {638 + 1, 0x40, {{9, 31}}},
+        {638 + 4 * 31, 0x80, {{0, 0}}},
+        {638 + 4 * 30 + 2, 0x20, {{18, 1}}},
+    };
+    for (const auto& c : cases) {
+        auto bytes = OwnIcon();
+        bytes[c.at] = c.bits;
+        const IconDirectory dir = ReadIconDirectory(bytes);
+        ASSERT_EQ(dir.error, "");
+        const DecodedPng pixels = DecodeIconEntry(bytes, dir.entries[0]);
+        ASSERT_EQ(pixels.error, "");
+        for (int y = 0; y < GridSize; ++y)
+            for (int x = 0; x < GridSize; ++x) {
+                bool clear = false;
+                for (const auto& [cx, cy] : c.clear) clear = clear || (cx == x && cy == y);
+                EXPECT_EQ(pixels.picture.rgba[(static_cast<std::size_t>(y) * GridSize + x) * 4 + 3],
+                          clear ? 0 : 255)
+                    << "byte " << c.at << " = " << int(c.bits) << ", pixel " << x << ", " << y;
+            }
+    }
+}
+
+// A directory's width or height byte of 0 stands for 256.
+TEST(IconReader, AListedSideOfZeroIs256) {
+    std::vector<std::uint8_t> bytes(6 + 2 * 16, 0);
+    bytes[2] = 1;
+    bytes[4] = 2;
+    const std::uint8_t sides[2][2] = {{0, 0}, {48, 0}};
+    for (int i = 0; i < 2; ++i) {
+        bytes[6 + 16 * i] = sides[i][0];
+        bytes[6 + 16 * i + 1] = sides[i][1];
+        bytes[6 + 16 * i + 12] = 6 + 2 * 16; // offset: just past the directory, of no bytes
+    }
+    const IconDirectory dir = ReadIconDirectory(bytes);
+    ASSERT_EQ(dir.error, "");
+    ASSERT_EQ(dir.entries.size(), 2u);
+    EXPECT_EQ(dir.entries[0].listedWidth, 256);
+    EXPECT_EQ(dir.entries[0].listedHeight, 256);
+    EXPECT_EQ(dir.entries[1].listedWidth, 48);
+    EXPECT_EQ(dir.entries[1].listedHeight, 256);
+}
+
+// A bitmap entry of side x side, every pixel one colour: a 1-bit one of palette entry 0, or a 32-bit
+// one, opaque.
+std::vector<std::uint8_t> FlatBitmap(int side, int bits, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const std::size_t row = (static_cast<std::size_t>(side) * bits + 31) / 32 * 4;
+    const std::size_t mask = (static_cast<std::size_t>(side) + 31) / 32 * 4;
+    const std::size_t palette = bits == 1 ? 8 : 0;
+    std::vector<std::uint8_t> e(40 + palette + (row + mask) * side, 0);
+    e[0] = 40;
+    e[4] = static_cast<std::uint8_t>(side);
+    e[8] = static_cast<std::uint8_t>(2 * side);
+    e[12] = 1;
+    e[14] = static_cast<std::uint8_t>(bits);
+    if (bits == 1) {
+        e[40] = b, e[41] = g, e[42] = r; // entry 0; every index bit 0
+    } else {
+        for (std::size_t p = 0; p < static_cast<std::size_t>(side) * side; ++p) {
+            std::uint8_t* px = &e[40 + 4 * p];
+            px[0] = b, px[1] = g, px[2] = r, px[3] = 0xFF;
+        }
+    }
+    return e;
+}
+
+std::vector<std::uint8_t> IconOf(const std::vector<std::vector<std::uint8_t>>& entries) {
+    std::vector<std::uint8_t> file(6 + 16 * entries.size(), 0);
+    file[2] = 1;
+    file[4] = static_cast<std::uint8_t>(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        for (int i = 0; i < 4; ++i) {
+            file[6 + 16 * k + 8 + i] = static_cast<std::uint8_t>(entries[k].size() >> (8 * i));
+            file[6 + 16 * k + 12 + i] = static_cast<std::uint8_t>(file.size() >> (8 * i));
+        }
+        file.insert(file.end(), entries[k].begin(), entries[k].end());
+    }
+    return file;
+}
+
+// With --fit the largest entry is scaled; of two as large, the one of more colours, whichever comes
+// first.
+TEST(IconReader, FitTakesTheLargestEntryAndOfTwoAsLargeTheDeeperOne) {
+    const auto white1 = FlatBitmap(48, 1, 0xFF, 0xFF, 0xFF);
+    const auto red32 = FlatBitmap(48, 32, 0xAA, 0x00, 0x00);
+    const auto small32 = FlatBitmap(16, 32, 0x00, 0xAA, 0x00);
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> entries;
+        std::vector<std::uint8_t> rgba; // every pixel of the 32 x 32 picture
+    } cases[] = {
+        {"1-bit, then 32-bit", {white1, red32}, {0xAA, 0x00, 0x00, 0xFF}},
+        {"32-bit, then 1-bit", {red32, white1}, {0xAA, 0x00, 0x00, 0xFF}},
+        {"a smaller deeper one", {small32, white1}, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        const IconPicture icon = ReadIconPicture(IconOf(c.entries), true);
+        ASSERT_EQ(icon.error, "") << c.name;
+        ASSERT_EQ(icon.picture.rgba.size(), 32u * 32 * 4) << c.name;
+        for (std::size_t p = 0; p < 32 * 32; ++p)
+            ASSERT_EQ(std::vector<std::uint8_t>(icon.picture.rgba.begin() + 4 * p,
+                                                icon.picture.rgba.begin() + 4 * p + 4),
+                      c.rgba)
+                << c.name << ", pixel " << p;
+    }
+}
+
 } // namespace

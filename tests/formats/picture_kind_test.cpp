@@ -2,6 +2,7 @@
 // directory of type 1 or 2 with at least one entry, and anything else an image file.
 #include "formats/picture_bytes.h"
 #include "formats/picture_kind.h"
+#include "formats/png_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,33 @@ TEST(PictureBytes, AnyBytesTriedAsEveryKind) {
     const LoadedPicture icon = GridOfAnyBytes(broken, {});
     EXPECT_EQ(icon.kind, PictureKind::Icon);
     EXPECT_NE(icon.error, "");
+}
+
+// A PNG is taken as it stands only at 32 x 32: one side off is as much another size as both; --fit
+// scales any of them (white stays white, colour 15).
+TEST(PictureBytes, APngOfAnotherSizeIsTakenOnlyWithFit) {
+    const struct {
+        int width, height;
+        const char* error;
+    } cases[] = {
+        {32, 32, ""},
+        {32, 20, "a PNG of 32 x 20; not 32 x 32; --fit scales it"},
+        {20, 32, "a PNG of 20 x 32; not 32 x 32; --fit scales it"},
+        {31, 33, "a PNG of 31 x 33; not 32 x 32; --fit scales it"},
+        {64, 64, "a PNG of 64 x 64; not 32 x 32; --fit scales it"},
+    };
+    for (const auto& c : cases) {
+        const RgbaPicture white{
+            c.width, c.height,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 0xFF)};
+        const auto png = EncodeRgbaPng(white);
+        const LoadedPicture asIs = GridOfPngBytes(png, {});
+        EXPECT_EQ(asIs.error, c.error) << c.width << " x " << c.height;
+        const LoadedPicture fitted = GridOfPngBytes(png, {.fit = true});
+        ASSERT_EQ(fitted.error, "") << c.width << " x " << c.height;
+        EXPECT_EQ(fitted.grid[0][0], 15);
+        EXPECT_EQ(fitted.grid[31][31], 15);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,46 @@ TEST_F(MouseDriver, CursorNeverReachesVideoMemory) {
     EXPECT_EQ(GetPixel(10, 10), 4);
     EXPECT_EQ(std::vector<std::uint8_t>(VideoMemory().begin(), VideoMemory().end()), before);
     CloseGraph();
+}
+
+// The hot spot arrives as signed words: a negative one, or one past the picture's 16 pixels, puts the
+// picture's top-left that far the other way from the position.
+TEST_F(MouseDriver, AHotSpotIsASignedWordAndMayLieOutsideThePicture) {
+    const struct { int hotX, hotY; } cases[] = {{-1, -2}, {-16, 0}, {0, -40}, {20, 3}, {-300, 5}};
+    constexpr int X = 300, Y = 200;
+    for (const auto& c : cases) {
+        Call(0);
+        SetShape(std::vector<std::uint16_t>(32, 0), c.hotX, c.hotY); // every pixel black
+        Call(1);
+        Call(4, 0, X, Y);
+        std::vector<std::uint8_t> frame = Frame(9);
+        MouseDriverDrawCursor(frame);
+        const int left = X - c.hotX, top = Y - c.hotY;
+        std::size_t blacks = 0;
+        for (const std::uint8_t pixel : frame) blacks += pixel == 0 ? 1 : 0;
+        EXPECT_EQ(blacks, 256u) << c.hotX << ", " << c.hotY;
+        EXPECT_EQ(At(frame, left, top), 0) << c.hotX << ", " << c.hotY;
+        EXPECT_EQ(At(frame, left + 15, top + 15), 0) << c.hotX << ", " << c.hotY;
+        EXPECT_EQ(At(frame, left - 1, top), 9) << c.hotX << ", " << c.hotY;
+        EXPECT_EQ(At(frame, left, top - 1), 9) << c.hotX << ", " << c.hotY;
+    }
+}
+
+// At the bottom-right corner the picture runs past the screen: the frame alone is drawn on, not a byte
+// past its end.
+TEST_F(MouseDriver, CursorNeverWritesPastTheFrame) {
+    constexpr std::size_t Screen = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+    for (const Position at : {Position{639, 479}, Position{0, 479}, Position{639, 470}}) {
+        Call(0);
+        SetShape(std::vector<std::uint16_t>(32, 0), 0, 0);
+        Call(1);
+        Call(4, 0, static_cast<std::uint16_t>(at.x), static_cast<std::uint16_t>(at.y));
+        std::vector<std::uint8_t> memory(Screen + 16 * ScreenWidth, 9); // the frame, then 16 rows more
+        MouseDriverDrawCursor(std::span(memory).first(Screen));
+        for (std::size_t i = Screen; i < memory.size(); ++i)
+            ASSERT_EQ(memory[i], 9) << at.x << ", " << at.y << ": " << i;
+        EXPECT_EQ(memory[static_cast<std::size_t>(at.y) * ScreenWidth + at.x], 0);
+    }
 }
 
 } // namespace

@@ -141,4 +141,55 @@ TEST_F(Pacing, TheLongWaitsBeginOnceTheUserHasBeenAwaitedThatLong) {
     EXPECT_EQ(waits, (std::vector<int>{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 100, 100, 100}));
 }
 
+// What tells a wait for the user is a drawing since the last empty poll, whatever steps came between:
+// a step that is no poll does not make the drawing before it old.
+TEST_F(Pacing, DrawingBetweenEmptyPollsIsNoWaitForTheUserThoughOtherStepsFollowIt) {
+    realNowUs = 50'000;
+    PacedAdvance(state, Pretend(), 50'000, true);
+    PutPixel(1, 1, 15);
+    PacedAdvance(state, Pretend(), 50'000, false);
+    PacedAdvance(state, Pretend(), 50'000, true);
+    EXPECT_TRUE(waits.empty());
+}
+
+// A run of waits for the user ends when the program does something: the long waits are counted from
+// the start of the run that is going on. Seven waits of 10.3 ms, a drawing, then ten short waits again
+// (103 ms) before the first long one.
+TEST_F(Pacing, TheLongWaitsCountFromTheLatestRunOfWaitsForTheUser) {
+    for (int i = 0; i < 8; ++i) PacedAdvance(state, Pretend(100'000, 100), realNowUs, true);
+    PutPixel(1, 1, 15);
+    PacedAdvance(state, Pretend(100'000, 100), realNowUs, true);
+    for (int i = 0; i < 12; ++i) PacedAdvance(state, Pretend(100'000, 100), realNowUs, true);
+    std::vector<int> expected(17, 10);
+    expected.insert(expected.end(), {100, 100});
+    EXPECT_EQ(waits, expected);
+}
+
+// A frame overdue cuts a wait for the user short, but never to nothing: a waiting program that asked
+// for no time at all would spin.
+TEST_F(Pacing, AWaitForTheUserWithAFrameOverdueStillLastsAMillisecond) {
+    framePending = true;
+    state.lastPresentUs = 0;
+    realNowUs = 50'000;
+    PacingHost host = Pretend();
+    host.framePending = FramePending;
+    host.presentIfDue = [](std::int64_t) {}; // the frame stays due
+    PacedAdvance(state, host, 50'000, true);
+    PacedAdvance(state, host, 50'000, true);
+    EXPECT_EQ(waits, std::vector<int>{1});
+    framePending = false;
+}
+
+// While the program computes, the outside world gets a turn once a whole interval (1 ms here) has
+// passed since the last, not a microsecond later.
+TEST_F(Pacing, ATurnComesOnceItsIntervalHasPassed) {
+    for (const auto& [real, expected] : {std::pair{999, 0}, std::pair{1'000, 1}, std::pair{1'001, 1}}) {
+        turns = 0;
+        realNowUs = real;
+        PacingState s;
+        PacedAdvance(s, Pretend(), real, false);
+        EXPECT_EQ(turns, expected) << real << " us";
+    }
+}
+
 } // namespace

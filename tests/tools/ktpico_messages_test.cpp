@@ -217,4 +217,53 @@ TEST(KtpicoMessages, OutputGivenAFileWhereADirectoryBelongsSaysWhatItTakes) {
     }
 }
 
+// File names are quoted for JSON whatever they hold: a quote, a backslash and control characters
+// come back from a JSON reader as they were.
+TEST(KtpicoMessages, InfoJsonQuotesEveryFileName) {
+    const std::vector<std::string> names = {"plain.ktp",     "quo\"te.ktp",    "back\\slash.ktp",
+                                            "tab\there.ktp", "two\\\\\"x.ktp", "bell\x07.ktp"};
+    TempDir dir;
+    std::string command = std::string(KTPICO_PATH) + " info --json";
+    for (const std::string& name : names) {
+        WriteBytes(dir / name, PackImageFile(RandomGrid(4)));
+        command += " '" + name + "'";
+    }
+    const char* script = "import json, sys\n"
+                         "for f in json.load(sys.stdin): print(repr(f['file']))\n";
+    const auto json =
+        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "'plain.ktp'\n"
+                        "'quo\"te.ktp'\n"
+                        "'back\\\\slash.ktp'\n"
+                        "'tab\\there.ktp'\n"
+                        "'two\\\\\\\\\"x.ktp'\n"
+                        "'bell\\x07.ktp'\n");
+}
+
+// An image file fits its size words when it holds their pixels, with or without the two trailing bytes
+// the graphics library writes; one byte fewer does not.
+TEST(KtpicoMessages, InfoJsonSaysWhetherAnImageFileFitsItsSizeWords) {
+    TempDir dir;
+    const auto whole = PackImageFile(RandomGrid(5));
+    std::string command = std::string(KTPICO_PATH) + " info --json";
+    for (const std::size_t size : {515, 516, 517, 518, 600}) {
+        auto bytes = whole;
+        bytes.resize(size, 0);
+        const std::string name = std::to_string(size) + ".ktp";
+        WriteBytes(dir / name, bytes);
+        command += " " + name;
+    }
+    const char* script = "import json, sys\n"
+                         "for f in json.load(sys.stdin): print(f['file'], f['fits'], f['ok'])\n";
+    const auto json =
+        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "515.ktp False False\n"
+                        "516.ktp True True\n"
+                        "517.ktp True True\n"
+                        "518.ktp True True\n"
+                        "600.ktp True True\n");
+}
+
 } // namespace

@@ -49,6 +49,10 @@ TEST(KtpicoDosNames, EveryOutputGetsANameDosHoldsAndClashesAreNumberedInInputOrd
          {"to-ico", "--dos-names", "-o", "out"},
          {{"a/long-name-one.ktp", "out/LONG-N~1.ICO"}, {"b/long-name-one.ktp", "out/LONG-N~2.ICO"}},
          {"LONG-N~1.ICO", "LONG-N~2.ICO"}},
+        // One directory spelt two ways: still one clash.
+        {"one directory spelt two ways",
+         {"to-ico", "--dos-names"},
+         {{"long-name-one.ktp", "LONG-N~1.ICO"}, {"./long-name-two.ktp", "LONG-N~2.ICO"}}},
     };
     for (const DosNamesCase& c : cases) {
         TempDir dir;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,50 @@ TEST_F(WindowCommandLine, HelpAndVersionAnswerOnStandardOutput) {
         EXPECT_EQ(version.exitCode, 0) << version.err;
         EXPECT_EQ(version.out.rfind(std::string(program.command) + " ", 0), 0u) << version.out;
         EXPECT_EQ(Lines(version.out), 1) << version.out;
+    }
+}
+
+// A command line that is right goes on past the options to look for the display, which is not there:
+// exit code 1, not the usage error's 2.
+TEST_F(WindowCommandLine, GoodCommandLinesGetPastTheOptions) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scale=4"},
+        {"--scale=16"},
+        {"--scale", "1"},
+        {"--fullscreen", "--scale=2"},
+        {"--", dir.path.string()},
+    };
+    for (const Program& program : Programs()) {
+        for (const auto& args : cases) {
+            std::vector<std::string> argv{program.path};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const ProcessResult r = RunProcess(argv, dir.path);
+            EXPECT_EQ(r.exitCode, 1) << program.command << " " << args.front() << "\n" << r.err;
+            EXPECT_EQ(r.err.find("see --help"), std::string::npos)
+                << program.command << " " << args.front() << "\n"
+                << r.err;
+        }
+    }
+}
+
+// A file in the root directory starts the program in "/", not in a directory of no name. The test takes
+// whatever regular file this machine has there, and is skipped on one that has none.
+TEST_F(WindowCommandLine, AFileInTheRootDirectoryStartsTheProgramThere) {
+    std::string file;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/", error))
+        if (entry.is_regular_file(error)) {
+            file = entry.path().string();
+            break;
+        }
+    if (file.empty()) GTEST_SKIP() << "no regular file in /";
+    TempDir dir;
+    for (const Program& program : Programs()) {
+        const ProcessResult r = RunProcess({program.path, file}, dir.path);
+        EXPECT_EQ(r.exitCode, 1) << program.command << " " << file << "\n" << r.err;
+        EXPECT_EQ(r.err.find("cannot start in"), std::string::npos) << program.command << " " << file << "\n"
+                                                                    << r.err;
     }
 }
 

@@ -1,0 +1,295 @@
+// PNG files put together chunk by chunk, and zlib streams bit by bit, to show the reader's rules on
+// cases an encoder seldom makes: a transparency key with bits above the sample depth, a full-length
+// palette alpha table, a split run of image data, and deflate streams that break a rule of their own.
+#include "formats/png_reader.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutBig32(Bytes& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (24 - 8 * k)));
+}
+
+struct Chunk {
+    std::string type;
+    Bytes data;
+};
+
+// The signature, the chunks as given (each with its CRC from zlib) and IEND.
+Bytes PngFile(const std::vector<Chunk>& chunks) {
+    Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<Chunk> all = chunks;
+    all.push_back({"IEND", {}});
+    for (const Chunk& c : all) {
+        PutBig32(out, static_cast<std::uint32_t>(c.data.size()));
+        Bytes typed(c.type.begin(), c.type.end());
+        typed.insert(typed.end(), c.data.begin(), c.data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        PutBig32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    }
+    return out;
+}
+
+Chunk Header(std::uint32_t width, std::uint32_t height, int depth, int colourType, int interlace = 0) {
+    Bytes d;
+    PutBig32(d, width);
+    PutBig32(d, height);
+    d.insert(d.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0,
+                       static_cast<std::uint8_t>(interlace)});
+    return {"IHDR", d};
+}
+
+Bytes Zlib(const Bytes& raw, int level = 9, int strategy = Z_DEFAULT_STRATEGY) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
+    Bytes out(deflateBound(&z, static_cast<uLong>(raw.size())));
+    z.next_in = const_cast<Bytef*>(raw.data());
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+struct Pixel {
+    std::uint8_t r, g, b, a;
+};
+
+Pixel PixelAt(const DecodedPng& png, int x, int y) {
+    const std::uint8_t* p = &png.picture.rgba[(static_cast<std::size_t>(y) * png.picture.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// One row of two pixels, each file's tRNS with bits set above the sample depth, which the key ignores:
+// the second pixel is the key, the first is not.
+TEST(PngChunks, AKeyIsComparedAtTheSampleDepth) {
+    const struct {
+        const char* name;
+        Chunk header;
+        Bytes row; // filter byte first
+        Bytes key;
+        Pixel first, second;
+    } cases[] = {
+        // 1-bit grey 0 and 1; key 0x0101 is 1 at one bit.
+        {"grey1", Header(2, 1, 1, 0), {0, 0b0100'0000}, {0x01, 0x01}, {0, 0, 0, 255}, {255, 255, 255, 0}},
+        // 4-bit grey 3 and 5 (0x33, 0x55 at eight bits); key 0x00F5 is 5 at four bits.
+        {"grey4",
+         Header(2, 1, 4, 0),
+         {0, 0x35},
+         {0x00, 0xF5},
+         {0x33, 0x33, 0x33, 255},
+         {0x55, 0x55, 0x55, 0}},
+        // 8-bit grey 7 and 9; key 0x0109 is 9 at eight bits.
+        {"grey8", Header(2, 1, 8, 0), {0, 7, 9}, {0x01, 0x09}, {7, 7, 7, 255}, {9, 9, 9, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPng png = ReadPngPicture(PngFile({c.header, {"tRNS", c.key}, {"IDAT", Zlib(c.row)}}));
+        ASSERT_EQ(png.error, "");
+        const Pixel first = PixelAt(png, 0, 0), second = PixelAt(png, 1, 0);
+        EXPECT_EQ((Bytes{first.r, first.g, first.b, first.a}),
+                  (Bytes{c.first.r, c.first.g, c.first.b, c.first.a}));
+        EXPECT_EQ((Bytes{second.r, second.g, second.b, second.a}),
+                  (Bytes{c.second.r, c.second.g, c.second.b, c.second.a}));
+    }
+}
+
+// A palette's alpha table may be as long as the palette, and as long as it is it counts; one entry
+// longer is no table for that palette and leaves every entry opaque.
+TEST(PngChunks, APaletteAlphaTableAsLongAsThePaletteCounts) {
+    const Chunk palette{"PLTE", {10, 20, 30, 40, 50, 60}};
+    const Bytes row{0, 0b0100'0000}; // 1-bit indices 0 and 1
+    const struct {
+        const char* name;
+        Bytes alphas;
+        std::uint8_t first, second;
+    } cases[] = {
+        {"one alpha", {0}, 0, 255},
+        {"as many alphas as colours", {0, 128}, 0, 128},
+        {"more alphas than colours", {0, 128, 7}, 255, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPng png =
+            ReadPngPicture(PngFile({Header(2, 1, 1, 3), palette, {"tRNS", c.alphas}, {"IDAT", Zlib(row)}}));
+        ASSERT_EQ(png.error, "");
+        const Pixel first = PixelAt(png, 0, 0), second = PixelAt(png, 1, 0);
+        EXPECT_EQ((Bytes{first.r, first.g, first.b, first.a}), (Bytes{10, 20, 30, c.first}));
+        EXPECT_EQ((Bytes{second.r, second.g, second.b, second.a}), (Bytes{40, 50, 60, c.second}));
+    }
+}
+
+// Interlace methods are 0 (none) and 1 (Adam7); any other is a file this reader cannot place.
+TEST(PngChunks, AnInterlaceMethodPastAdam7IsRefused) {
+    const Bytes row{0, 200};
+    for (const int method : {2, 3, 255}) {
+        const DecodedPng png = ReadPngPicture(PngFile({Header(1, 1, 8, 0, method), {"IDAT", Zlib(row)}}));
+        EXPECT_NE(png.error.find("unknown interlace method"), std::string::npos)
+            << method << ": " << png.error;
+    }
+    EXPECT_EQ(ReadPngPicture(PngFile({Header(1, 1, 8, 0, 1), {"IDAT", Zlib(row)}})).error, "");
+}
+
+// The image data is one run of IDAT chunks: split there, the stream is whole; split by another chunk,
+// the second run is no part of the picture and the first is cut short.
+TEST(PngChunks, ImageDataAfterAnotherChunkIsNoPartOfThePicture) {
+    const Bytes rows{0, 1, 2, 3, 0, 4, 5, 6};
+    const Bytes z = Zlib(rows);
+    const Bytes head(z.begin(), z.begin() + 4), rest(z.begin() + 4, z.end());
+    const Chunk header = Header(3, 2, 8, 0);
+    const DecodedPng together = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", rest}}));
+    ASSERT_EQ(together.error, "");
+    EXPECT_EQ(PixelAt(together, 2, 1).g, 6);
+    const DecodedPng split =
+        ReadPngPicture(PngFile({header, {"IDAT", head}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", rest}}));
+    EXPECT_NE(split.error.find("cut short"), std::string::npos) << split.error;
+    EXPECT_TRUE(split.picture.rgba.empty());
+}
+
+// Deflate bits go least significant first; Huffman codes go most significant bit first.
+struct BitWriter {
+    Bytes bytes;
+    int used = 8; // bits used of the last byte
+    void Put(unsigned value, int bits) {
+        for (int i = 0; i < bits; ++i) {
+            if (used == 8) {
+                bytes.push_back(0);
+                used = 0;
+            }
+            bytes.back() |= static_cast<std::uint8_t>(((value >> i) & 1u) << used++);
+        }
+    }
+};
+
+// A 1 x 1 grey picture whose zlib stream is the header given and then the deflate bits.
+DecodedPng ReadStream(std::uint8_t cmf, std::uint8_t flags, const Bytes& deflate) {
+    Bytes z{cmf, flags};
+    z.insert(z.end(), deflate.begin(), deflate.end());
+    z.insert(z.end(), 8, 0); // room for the check value: the fault must be the bits', not the end's
+    return ReadPngPicture(PngFile({Header(1, 1, 8, 0), {"IDAT", z}}));
+}
+
+// A dynamic block's header, HLIT 257 and HDIST 1, and the code length code lengths in their order.
+BitWriter DynamicBlock(const std::vector<unsigned>& lengthLengths) {
+    BitWriter w;
+    w.Put(1, 1); // the last block
+    w.Put(2, 2); // dynamic codes
+    w.Put(0, 5);
+    w.Put(0, 5);
+    w.Put(static_cast<unsigned>(lengthLengths.size() - 4), 4);
+    for (const unsigned len : lengthLengths) w.Put(len, 3);
+    return w;
+}
+
+TEST(PngChunks, DeflateStreamsThatBreakTheirOwnRulesAreRefused) {
+    // Three code length codes of one bit: one more than one bit can tell apart.
+    const BitWriter oversubscribed = DynamicBlock({1, 1, 1, 0});
+    // Literals 0 and 1 of one bit fill the code; the end of block of 15 bits is one pattern too many,
+    // seen only at the longest length. Code length codes: 18 of one bit (0), 1 and 15 of two (10, 11).
+    BitWriter longest = DynamicBlock({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2});
+    const auto code = [&longest](unsigned first, unsigned second) {
+        longest.Put(first, 1), longest.Put(second, 1);
+    };
+    code(1, 0), code(1, 0);                 // literals 0 and 1: length 1
+    longest.Put(0, 1), longest.Put(127, 7); // 138 zeros
+    longest.Put(0, 1), longest.Put(105, 7); // 116 zeros: literals 2 to 255
+    code(1, 1);                             // the end of block: length 15
+    code(1, 0);                             // the one distance: length 1
+    // Codes for symbols 18 (then 1 bit) and 1 (0) in the order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2
+    // 14 1; literals 0 and 1 of length 1 and every other length 0, the end of block among them.
+    BitWriter noEnd = DynamicBlock({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    noEnd.Put(0, 1);                    // length 1 (literal 0)
+    noEnd.Put(0, 1);                    // length 1 (literal 1)
+    noEnd.Put(1, 1), noEnd.Put(127, 7); // 138 zeros
+    noEnd.Put(1, 1), noEnd.Put(107, 7); // 118 zeros: 258 lengths in all
+    const struct {
+        const char* name;
+        std::uint8_t cmf, flags;
+        Bytes deflate;
+        const char* reason;
+    } cases[] = {
+        {"an over-subscribed code", 0x78, 0x01, oversubscribed.bytes, "invalid code lengths set"},
+        {"over-subscribed at 15 bits", 0x78, 0x01, longest.bytes, "invalid literal/lengths set"},
+        {"no end of block", 0x78, 0x01, noEnd.bytes, "invalid code -- missing end-of-block"},
+        // A window of 64K (CINFO 8), more than deflate has; 0x881C is a multiple of 31.
+        {"a window past 32K", 0x88, 0x1C, {0x03, 0x00}, "unknown compression method"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadStream(c.cmf, c.flags, c.deflate).error,
+                  std::string("the PNG data is damaged (") + c.reason + ")");
+        // zlib refuses each too.
+        Bytes z{c.cmf, c.flags};
+        z.insert(z.end(), c.deflate.begin(), c.deflate.end());
+        z.insert(z.end(), 8, 0);
+        Bytes out(16);
+        uLongf outSize = static_cast<uLongf>(out.size());
+        EXPECT_NE(uncompress(out.data(), &outSize, z.data(), static_cast<uLong>(z.size())), Z_OK);
+    }
+}
+
+// Long runs are copied by length code 285 (258 bytes); zlib uses it for any run that long.
+TEST(PngChunks, RunsOfTheLongestLengthAreCopiedWhole) {
+    constexpr int Width = 300, Height = 4;
+    Bytes rows;
+    for (int y = 0; y < Height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), Width, 0x5A);
+    }
+    for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_RLE}) {
+        const DecodedPng png =
+            ReadPngPicture(PngFile({Header(Width, Height, 8, 0), {"IDAT", Zlib(rows, 9, strategy)}}));
+        ASSERT_EQ(png.error, "") << strategy;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) ASSERT_EQ(PixelAt(png, x, y).r, 0x5A) << x << ", " << y;
+    }
+}
+
+// A stream that says its window is 256 bytes may not reach further back: its header is the promise a
+// reader sizes its window by. The same stream under a 32K window is read.
+TEST(PngChunks, ADistancePastTheStreamsWindowIsRefused) {
+    constexpr int Width = 200, Height = 4;
+    Bytes rows;
+    for (int y = 0; y < Height; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < Width; ++x) // the last row repeats the first, 603 bytes back
+            rows.push_back(static_cast<std::uint8_t>(((y % 3) * 7919 + x * 104729 + x * x * 13) >> 3));
+    }
+    Bytes z = Zlib(rows);
+    ASSERT_EQ(z[0], 0x78);
+    const Chunk header = Header(Width, Height, 8, 0);
+    ASSERT_EQ(ReadPngPicture(PngFile({header, {"IDAT", z}})).error, "");
+    z[0] = 0x08; // CINFO 0: a window of 256 bytes
+    z[1] = 0x1D; // 0x081D is a multiple of 31
+    EXPECT_EQ(ReadPngPicture(PngFile({header, {"IDAT", z}})).error,
+              "the PNG data is damaged (a distance too far back)");
+}
+
+// Data past what the rows take is dropped, however much of it there is, but the check value covers it
+// all: a stream far longer than the picture is read when its check value is right and refused when not.
+TEST(PngChunks, ACheckValueCoversDataFarPastThePicture) {
+    for (const std::size_t extra : {std::size_t{1}, std::size_t{70'000}, std::size_t{300'000}}) {
+        SCOPED_TRACE(extra);
+        Bytes rows{0, 77};
+        for (std::size_t i = 0; i < extra; ++i) rows.push_back(static_cast<std::uint8_t>(i * 31 + i / 251));
+        Bytes z = Zlib(rows);
+        const DecodedPng png = ReadPngPicture(PngFile({Header(1, 1, 8, 0), {"IDAT", z}}));
+        ASSERT_EQ(png.error, "");
+        EXPECT_EQ(PixelAt(png, 0, 0).r, 77);
+        z.back() ^= 1; // the Adler-32's last byte
+        EXPECT_EQ(ReadPngPicture(PngFile({Header(1, 1, 8, 0), {"IDAT", z}})).error,
+                  "the PNG data is damaged (incorrect data check)");
+    }
+}
+
+} // namespace
