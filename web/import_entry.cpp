@@ -20,9 +20,6 @@
 
 namespace {
 
-// The batch converter's largest input.
-constexpr std::size_t PictureReadLimit = 32u << 20;
-
 enum Outcome { Refused = 0, StoredImage = 1, StoredIcon = 2, Converted = 3 };
 
 std::vector<std::uint8_t> imageOut, iconOut, previewOut;

@@ -30,9 +30,6 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit);
 // "1,234 bytes", or for a stream past the limit "more than 33,554,432 bytes".
 std::string LengthText(const FileHead& file);
 
-// Largest file read whole: far above any real icon, small enough for memory.
-inline constexpr std::size_t PictureReadLimit = 32u << 20;
-
 // The pictures of a file as read; an icon or PNG longer than what was read is refused as too large.
 LoadedPicture GridOfImageFile(const FileHead& file);
 LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options);

@@ -4,9 +4,14 @@
 #include "formats/picture_kind.h"
 #include "formats/pixel_grid.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+// The largest file taken as a picture, by ktpico and by the page alike: far above any real icon, small
+// enough for memory.
+inline constexpr std::size_t PictureReadLimit = 32u << 20;
 
 struct ReadOptions {
     bool fit = false;    // scale the largest entry of an icon without a 32 x 32 one
