@@ -29,7 +29,9 @@ case "${1:-all}" in
 esac
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  # A package whose triggers are still to run (as while another install finishes) is installed too.
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q -E "install ok (installed|triggers-(pending|awaited))" ||
+    missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
