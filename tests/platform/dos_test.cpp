@@ -168,6 +168,7 @@ TEST_F(Dos, ChangeDirectory) {
         {"C:\\", 0, "/"},
         {"C:SUB.KTP", 0, here / "sub.ktp"}, // drive-relative, as in DOS
         {"\\", 0, "/"},
+        {"C:\\..\\..", 0, "/"}, // nothing is above the root: it stays there
         {"C:" + here.string() + "/SUB.KTP", 0, here / "sub.ktp"},
         {DosForm(here / "sub.ktp"), 0, here / "sub.ktp"},
         {Upper(here.string()), 0, here},
