@@ -183,9 +183,9 @@ constexpr Reduced Reduce(double x) {
     return {r, static_cast<int>(((k % 4) + 4) % 4)};
 }
 
-constexpr double Sin(double x) {
-    const Reduced v = Reduce(x);
-    switch (v.quarter) {
+// The sine of the reduced argument a number of quarter turns on: the cosine is the sine a quarter on.
+constexpr double SinQuarters(const Reduced& v, int quarters) {
+    switch ((v.quarter + quarters) % 4) {
     case 0:
         return SinSmall(v.r);
     case 1:
@@ -197,18 +197,12 @@ constexpr double Sin(double x) {
     }
 }
 
+constexpr double Sin(double x) {
+    return SinQuarters(Reduce(x), 0);
+}
+
 constexpr double Cos(double x) {
-    const Reduced v = Reduce(x);
-    switch (v.quarter) {
-    case 0:
-        return CosSmall(v.r);
-    case 1:
-        return -SinSmall(v.r);
-    case 2:
-        return -CosSmall(v.r);
-    default:
-        return SinSmall(v.r);
-    }
+    return SinQuarters(Reduce(x), 1);
 }
 
 inline constexpr std::array<double, 13> AtanTerms = [] { // 1/3, -1/5, 1/7, ... 1/27
