@@ -61,9 +61,7 @@ EMSCRIPTEN_KEEPALIVE int ktp_import_read(const std::uint8_t* data, std::size_t s
         return StoredIcon;
     }
     // As to-ktp --fit reads it: an image file of another length is refused with what it is.
-    const LoadedPicture picture = kind == PictureKind::Image ? GridOfAnyBytes(bytes, {.fit = true})
-                                  : kind == PictureKind::Png ? GridOfPngBytes(bytes, {.fit = true})
-                                                             : GridOfIconBytes(bytes, {.fit = true});
+    const LoadedPicture picture = GridOfAnyBytes(bytes, {.fit = true});
     if (!picture.error.empty()) {
         note = picture.error;
         return Refused;
