@@ -1,6 +1,7 @@
 #include "formats/colour_map.h"
 
 #include "formats/colours.h"
+#include "private/dither.h"
 
 #include <algorithm>
 #include <array>
@@ -16,63 +17,6 @@ Rgb OverBlack(const std::uint8_t* px) {
 
 std::uint32_t Key(Rgb c) {
     return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-}
-
-// The screen colour nearest to an sRGB colour that may lie outside the cube (a colour with the error
-// owed to it), by the red-mean weighting of sRGB differences: where CIELAB differences of colours out of
-// the cube mislead, this stays a fair guide to what a person sees, and it is quick. The lowest index
-// among equals.
-std::uint8_t NearestForDither(const std::array<float, 3>& want) {
-    std::uint8_t best = 0;
-    float bestDistance = INFINITY;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const Rgb s = ScreenColours[i];
-        const float redMean = (want[0] + s.r) / 2;
-        const float dr = want[0] - s.r, dg = want[1] - s.g, db = want[2] - s.b;
-        const float d = (2 + redMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - redMean) / 256) * db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<std::uint8_t>(i);
-        }
-    }
-    return best;
-}
-
-// Error diffusion with Floyd and Steinberg's weights over a serpentine scan (each row the other way, so
-// no error drifts to one side). The error is carried in sRGB, whose local means are what the eye
-// averages over a dithered area, and only 95% of it, so a colour far from an area's own (a saturated
-// one under a pale area) leaves no trail of colours of no part of the picture. Plain float arithmetic:
-// the same on every build.
-PixelGrid Dithered(const std::vector<Rgb>& colours) {
-    constexpr float Carried = 0.95f;
-    PixelGrid grid{};
-    // The error owed to this row and the next, a pixel wider each side so no index leaves them.
-    std::array<std::array<float, 3>, GridSize + 2> now{}, next{};
-    for (int y = 0; y < GridSize; ++y) {
-        const int step = y % 2 == 0 ? 1 : -1;
-        for (int k = 0; k < GridSize; ++k) {
-            const int x = step > 0 ? k : GridSize - 1 - k;
-            const Rgb source = colours[static_cast<std::size_t>(y * GridSize + x)];
-            const auto at = static_cast<std::size_t>(x + 1);
-            const std::array<float, 3> want = {source.r + now[at][0], source.g + now[at][1],
-                                               source.b + now[at][2]};
-            const std::uint8_t index = NearestForDither(want);
-            grid[y][x] = index;
-            const Rgb shown = ScreenColours[index];
-            const std::array<float, 3> error = {(want[0] - shown.r) * Carried, (want[1] - shown.g) * Carried,
-                                                (want[2] - shown.b) * Carried};
-            auto spread = [&error](std::array<float, 3>& to, float weight) {
-                for (std::size_t c = 0; c < 3; ++c) to[c] += error[c] * weight;
-            };
-            spread(now[at + static_cast<std::size_t>(step)], 7.0f / 16);
-            spread(next[at - static_cast<std::size_t>(step)], 3.0f / 16);
-            spread(next[at], 5.0f / 16);
-            spread(next[at + static_cast<std::size_t>(step)], 1.0f / 16);
-        }
-        now = next;
-        next = {};
-    }
-    return grid;
 }
 
 // A whole number of source pixels to each output pixel, every one covered fully: integer sums, rounded

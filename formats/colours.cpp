@@ -146,3 +146,11 @@ std::uint8_t NearestScreenColour(Rgb c) {
 std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates) {
     return Nearest(LabOf(c), candidates);
 }
+
+std::array<double, 16> ScreenColourDifferences(Rgb c) {
+    static const std::array<Lab, 16> screen = ScreenLabs();
+    const Lab lab = LabOf(c);
+    std::array<double, 16> out{};
+    for (std::size_t i = 0; i < 16; ++i) out[i] = Difference(lab, screen[i]);
+    return out;
+}

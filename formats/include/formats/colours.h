@@ -88,6 +88,9 @@ std::uint8_t NearestScreenColour(Rgb c);
 // shortcuts must agree with.
 std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates);
 
+// The CIEDE2000 difference of c from each screen colour, by index.
+std::array<double, 16> ScreenColourDifferences(Rgb c);
+
 // CIELAB coordinates (D65) of an sRGB colour.
 struct Lab {
     float l = 0, a = 0, b = 0;

@@ -1,0 +1,9 @@
+#pragma once
+// Dithering a 32 x 32 picture to the 16 screen colours. A pure function.
+#include "formats/colours.h"
+#include "formats/pixel_grid.h"
+
+#include <vector>
+
+// colours holds the picture's 32 x 32 pixels row by row, already blended over black.
+PixelGrid Dithered(const std::vector<Rgb>& colours);
