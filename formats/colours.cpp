@@ -147,10 +147,19 @@ std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates) {
     return Nearest(LabOf(c), candidates);
 }
 
-std::array<double, 16> ScreenColourDifferences(Rgb c) {
+std::uint16_t ScreenColoursWithin(Rgb c, double margin) {
     static const std::array<Lab, 16> screen = ScreenLabs();
     const Lab lab = LabOf(c);
-    std::array<double, 16> out{};
-    for (std::size_t i = 0; i < 16; ++i) out[i] = Difference(lab, screen[i]);
-    return out;
+    const double limit = Difference(lab, screen[NearestScreenColour(c)]) + margin;
+    std::uint16_t within = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        // The lightness term alone rules most colours out, as in Nearest.
+        const double lMean = (lab.l + screen[i].l) / 2.0;
+        const double sl =
+            1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
+        const double dL = static_cast<double>(screen[i].l) - lab.l;
+        if ((dL < 0 ? -dL : dL) / sl > limit * (1 + 1e-9)) continue;
+        if (Difference(lab, screen[i]) <= limit) within = static_cast<std::uint16_t>(within | 1u << i);
+    }
+    return within;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <unordered_map>
 
 // Two steps. Error diffusion first, each pixel choosing only among the colours of its own area; then the
 // choice is refined, pixel by pixel, to whatever brings the picture seen from a little way off (blurred
@@ -52,12 +53,14 @@ Vec Of(Rgb c) {
 // For each pixel, the bits of the screen colours that are its area's own.
 std::array<std::uint16_t, Pixels> OwnColours(const std::vector<Rgb>& colours) {
     std::array<std::uint16_t, Pixels> near{};
+    std::unordered_map<std::uint32_t, std::uint16_t> seen; // icons repeat their colours
     for (std::size_t i = 0; i < Pixels; ++i) {
-        const std::array<double, 16> d = ScreenColourDifferences(colours[i]);
-        double floor = d[0];
-        for (const double v : d) floor = v < floor ? v : floor;
-        for (std::size_t c = 0; c < 16; ++c)
-            if (d[c] <= floor + OwnColourMargin) near[i] = static_cast<std::uint16_t>(near[i] | 1u << c);
+        const Rgb c = colours[i];
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        const auto [at, added] = seen.try_emplace(key, 0);
+        if (added) at->second = ScreenColoursWithin(c, OwnColourMargin);
+        near[i] = at->second;
     }
     std::array<std::uint16_t, Pixels> own{};
     for (int y = 0; y < Side; ++y)
@@ -189,12 +192,22 @@ void Refine(PixelGrid& grid, const std::vector<Rgb>& colours, const std::array<s
                         for (std::size_t k = 0; k < 3; ++k)
                             error[At(x + dx, y + dy)][k] += Blur(dx, dy) * (shown[k] - source[k]);
         }
+    std::array<Mat, Pixels> reach{}; // H of each pixel, which the choices do not change
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            for (int dy = -Reach; dy <= Reach; ++dy)
+                for (int dx = -Reach; dx <= Reach; ++dx)
+                    if (inside(x + dx, y + dy))
+                        for (std::size_t k = 0; k < 9; ++k)
+                            reach[At(x, y)][k] +=
+                                Blur(dx, dy) * Blur(dx, dy) * weights[At(x + dx, y + dy)][k];
     for (int pass = 0; pass < MostPasses; ++pass) {
         bool changed = false;
         for (int y = 0; y < Side; ++y)
             for (int x = 0; x < Side; ++x) {
+                const std::uint16_t choices = own[At(x, y)];
+                if ((choices & (choices - 1)) == 0) continue; // one colour only: nothing to choose
                 Vec g{};
-                Mat h{};
                 for (int dy = -Reach; dy <= Reach; ++dy)
                     for (int dx = -Reach; dx <= Reach; ++dx) {
                         if (!inside(x + dx, y + dy)) continue;
@@ -202,14 +215,14 @@ void Refine(PixelGrid& grid, const std::vector<Rgb>& colours, const std::array<s
                         const double w = Blur(dx, dy);
                         const Vec me = Times(weights[q], error[q]);
                         for (std::size_t k = 0; k < 3; ++k) g[k] += w * me[k];
-                        for (std::size_t k = 0; k < 9; ++k) h[k] += w * w * weights[q][k];
                     }
+                const Mat& h = reach[At(x, y)];
                 std::uint8_t& index = grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
                 const Vec current = Of(ScreenColours[index]);
                 std::uint8_t best = index;
                 double bestChange = 0;
                 for (std::size_t c = 0; c < 16; ++c) {
-                    if ((own[At(x, y)] >> c & 1) == 0 || c == index) continue;
+                    if ((choices >> c & 1) == 0 || c == index) continue;
                     const Vec s = Of(ScreenColours[c]);
                     const Vec d = {s[0] - current[0], s[1] - current[1], s[2] - current[2]};
                     const double change = 2 * Dot(d, g) + Dot(d, Times(h, d));

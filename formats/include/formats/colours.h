@@ -88,8 +88,9 @@ std::uint8_t NearestScreenColour(Rgb c);
 // shortcuts must agree with.
 std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates);
 
-// The CIEDE2000 difference of c from each screen colour, by index.
-std::array<double, 16> ScreenColourDifferences(Rgb c);
+// The screen colours (bit i for index i) whose difference from c is at most margin more than that of
+// the nearest.
+std::uint16_t ScreenColoursWithin(Rgb c, double margin);
 
 // CIELAB coordinates (D65) of an sRGB colour.
 struct Lab {
