@@ -64,6 +64,36 @@ TEST(KtpicoBatch, AParallelBatchGivesTheSameFilesAndLinesAsOneJob) {
     }
 }
 
+// Dithering is the same work on any thread: pictures of many colours (gradients, each its own) give the
+// same files on one job as on eight, and are dithered (not the plain nearest colours).
+TEST(KtpicoBatch, ADitheredBatchIsTheSameOnOneJobAndOnEight) {
+    TempDir dir;
+    for (const char* sub : {"one", "all", "plain"}) std::filesystem::create_directory(dir / sub);
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < 40; ++i) {
+        icon_fixture::Entry e{.bits = 32};
+        for (unsigned y = 0; y < 32; ++y)
+            for (unsigned x = 0; x < 32; ++x)
+                e.pixels.push_back(0xFF000000u | ((x * 8 + i * 5) & 255) << 16 | ((y * 8) & 255) << 8 |
+                                   ((x * y + i * 17) & 255));
+        const std::string name = "g" + std::to_string(i) + ".ico";
+        WriteBytes(dir / name, icon_fixture::IconFile(1, {e}));
+        names.push_back(name);
+    }
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), names.begin(), names.end());
+        EXPECT_EQ(Ktpico(args, dir.path).exitCode, 0);
+    };
+    run({"to-ktp", "--dither", "-j", "1", "-o", "one"});
+    run({"to-ktp", "--dither", "-j", "8", "-o", "all"});
+    run({"to-ktp", "-o", "plain"});
+    for (const auto& name : Entries(dir / "one")) {
+        EXPECT_EQ(ReadBytes(dir / "one" / name), ReadBytes(dir / "all" / name)) << name;
+        EXPECT_NE(ReadBytes(dir / "one" / name), ReadBytes(dir / "plain" / name)) << name;
+    }
+    EXPECT_EQ(Entries(dir / "one").size(), 40u);
+}
+
 // Today's run must not replace what an earlier input of the same run wrote.
 TEST(KtpicoBatch, TwoInputsThatWouldWriteOneOutputNeverReplaceEachOther) {
     TempDir dir;
