@@ -1,0 +1,12 @@
+#pragma once
+// ReadPngPicture with the inflating step given: the native codec hands it a faster inflate of the same
+// answers. A pure function over bytes.
+#include "formats/png_codec.h"
+#include "inflate.h"
+
+#include <cstdint>
+#include <span>
+
+// inflate must give what InflateZlib gives wherever it reports success.
+using PngInflate = Inflated (*)(std::span<const std::uint8_t> stream, std::size_t limit);
+DecodedPng ReadPngPictureWith(std::span<const std::uint8_t> bytes, PngInflate inflate);
