@@ -122,10 +122,8 @@ Inflated InflateAtOnce(std::span<const std::uint8_t> stream, std::size_t limit) 
     return result;
 }
 
-// What libpng, as DecodePng sets it up, refuses however sound the file: a side longer than its default
-// limit, and a chunk longer than its default allocation limit, which no file of at most that length has.
+// libpng, as DecodePng sets it up, refuses a side longer than this however sound the file.
 constexpr std::uint32_t LibpngSideLimit = 1000000;
-constexpr std::size_t LibpngChunkLimit = 8000000;
 
 } // namespace
 
@@ -145,8 +143,7 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
     // What our own reader reads, libpng reads to the same pixels (the fuzz target holds it to that, with
     // libpng set up stricter still), and ours is quicker. libpng reads what ours refuses, so that a
     // broken file gets libpng's answer as before.
-    if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit &&
-        bytes.size() <= LibpngChunkLimit)
+    if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit)
         if (DecodedPng ours = ReadPngPictureWith(bytes, InflateAtOnce); ours.error.empty()) return ours;
     ReadState state{bytes, {}};
     std::vector<std::uint8_t> wide;
