@@ -85,15 +85,20 @@ void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
         for (int y = oy * ky; y < (oy + 1) * ky; ++y) {
             const std::uint8_t* px = &source.rgba[static_cast<std::size_t>(y) * source.width * 4];
             for (int ox = 0; ox < out.width; ++ox) {
-                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
                 // Every pixel blended, without a test of its alpha: the blend leaves an opaque one as it
-                // is and makes a clear one black, and a branch on alpha went wrong at every edge.
+                // is and makes a clear one black, and a branch on alpha went wrong at every edge. The
+                // sums are local, which the bytes read cannot alias.
+                std::uint32_t r = 0, g = 0, b = 0;
                 for (int x = 0; x < kx; ++x, px += 4) {
                     const std::uint32_t a = px[3];
-                    sum[0] += (px[0] * a + 127) / 255;
-                    sum[1] += (px[1] * a + 127) / 255;
-                    sum[2] += (px[2] * a + 127) / 255;
+                    r += (px[0] * a + 127) / 255;
+                    g += (px[1] * a + 127) / 255;
+                    b += (px[2] * a + 127) / 255;
                 }
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
+                sum[0] += r;
+                sum[1] += g;
+                sum[2] += b;
             }
         }
         std::uint8_t* px = &out.rgba[static_cast<std::size_t>(oy) * out.width * 4];

@@ -77,9 +77,18 @@ std::uint8_t Paeth(int a, int b, int c) {
 // Four 16-bit lanes, one for each byte of a pixel of four: the compiler's vectors, which GCC and Clang
 // both give, on every machine.
 using FourLanes = std::int16_t __attribute__((vector_size(8)));
+using FourBytes = std::uint8_t __attribute__((vector_size(4)));
 
 FourLanes LoadLanes(const std::uint8_t* p) {
-    return FourLanes{p[0], p[1], p[2], p[3]};
+    FourBytes bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return __builtin_convertvector(bytes, FourLanes);
+}
+
+// Each lane holds a byte's value, 0 to 255.
+void StoreLanes(std::uint8_t* p, FourLanes lanes) {
+    const FourBytes bytes = __builtin_convertvector(lanes, FourBytes);
+    std::memcpy(p, &bytes, sizeof bytes);
 }
 
 FourLanes AbsLanes(FourLanes x) {
@@ -99,7 +108,7 @@ void PaethFourByFour(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
         const FourLanes takeA = (pa <= pb) & (pa <= pc);
         const FourLanes takeB = ~takeA & (pb <= pc);
         const FourLanes x = (LoadLanes(r + i) + ((a & takeA) | (b & takeB) | (c & ~(takeA | takeB)))) & 0xFF;
-        for (std::size_t k = 0; k < 4; ++k) r[i + k] = static_cast<std::uint8_t>(x[k]);
+        StoreLanes(r + i, x);
         a = x;
         c = b;
     }
@@ -345,6 +354,10 @@ void PutRow(const Header& h, const Colours& c, std::span<const std::uint8_t> row
     }
     switch (h.colourType) {
     case 6:
+        if (step == 4) {
+            std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+            return;
+        }
         for (std::uint32_t x = 0; x < width; ++x, in += 4, out += step) std::memcpy(out, in, 4);
         return;
     case 2: {
