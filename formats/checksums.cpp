@@ -41,16 +41,39 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data) {
 }
 
 std::uint32_t Adler32(std::span<const std::uint8_t> data, std::uint32_t start) {
+    // Over a block of 32 bytes d[0..32), a grows by their sum and b by 32 times a before them plus the
+    // sum of (32 - k) d[k]: sums of small products with no carried dependence, which the compiler
+    // widens, where a byte at a time made the check a tenth of the decoding of a large icon. Blocks
+    // until b could pass 32 bits, then the remainders.
+    constexpr std::size_t Block = 32, Run = 5536; // Run: a multiple of Block, at most 5552
+    static constexpr std::array<std::uint16_t, Block> Weights = [] {
+        std::array<std::uint16_t, Block> w{};
+        for (std::size_t k = 0; k < Block; ++k) w[k] = static_cast<std::uint16_t>(Block - k);
+        return w;
+    }();
     std::uint32_t a = start & 0xFFFF, b = start >> 16;
-    constexpr std::size_t Run = 5552; // the most bytes before b can overflow
-    for (std::size_t from = 0; from < data.size(); from += Run) {
-        const std::size_t to = std::min(data.size(), from + Run);
-        for (std::size_t i = from; i < to; ++i) {
-            a += data[i];
+    const std::uint8_t* d = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const std::size_t n = std::min(left, Run);
+        std::size_t k = 0;
+        for (; k + Block <= n; k += Block) {
+            std::uint32_t sum = 0, weighted = 0;
+            for (std::size_t j = 0; j < Block; ++j) {
+                sum += d[k + j];
+                weighted += static_cast<std::uint32_t>(Weights[j] * d[k + j]);
+            }
+            b += Block * a + weighted;
+            a += sum;
+        }
+        for (; k < n; ++k) {
+            a += d[k];
             b += a;
         }
         a %= 65521;
         b %= 65521;
+        d += n;
+        left -= n;
     }
     return b << 16 | a;
 }

@@ -418,6 +418,27 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
              return PngFile({header, {"IDAT", damaged}});
          }(),
          "incorrect data check"},
+        {"a check value cut short",
+         [&] {
+             Bytes cut = z;
+             cut.resize(cut.size() - 2);
+             return PngFile({header, {"IDAT", cut}});
+         }(),
+         "Not enough image data"},
+        {"a header whose check bits are wrong",
+         [&] {
+             Bytes wrong = z;
+             wrong[1] = 0x9D;
+             return PngFile({header, {"IDAT", wrong}});
+         }(),
+         "incorrect header check"},
+        {"a preset dictionary",
+         [&] {
+             Bytes preset = z;
+             preset[1] = 0x20; // 0x7820 is a multiple of 31
+             return PngFile({header, {"IDAT", preset}});
+         }(),
+         "dictionary"},
         {"a window of 256 bytes that the data reaches past",
          [&] {
              Bytes small = z;
