@@ -388,6 +388,25 @@ std::string PutPixels(const Header& h, const Colours& colours, std::vector<std::
                       RgbaPicture& pic) {
     pic.width = static_cast<int>(h.width);
     pic.height = static_cast<int>(h.height);
+    // 8-bit colour and alpha in one pass, as most large icons are: each row, unfiltered, is its pixels
+    // as they are to be; moved down over the filter bytes before it, the rows become the picture where
+    // they lie, with no second buffer to clear and fill.
+    if (!h.interlaced && h.depth == 8 && h.colourType == 6) {
+        const std::size_t rowBytes = static_cast<std::size_t>(h.width) * 4;
+        const std::vector<std::uint8_t> zeros(rowBytes, 0);
+        std::span<const std::uint8_t> prior = zeros;
+        for (std::size_t y = 0; y < h.height; ++y) {
+            const int filter = raw[y * (rowBytes + 1)];
+            const std::span<std::uint8_t> row(raw.data() + y * (rowBytes + 1) + 1, rowBytes);
+            if (!Unfilter(filter, row, prior, 4))
+                return "the PNG data is damaged (an unknown filter type " + std::to_string(filter) + ")";
+            std::memmove(raw.data() + y * rowBytes, row.data(), rowBytes);
+            prior = std::span<const std::uint8_t>(raw.data() + y * rowBytes, rowBytes);
+        }
+        raw.resize(rowBytes * h.height);
+        pic.rgba = std::move(raw);
+        return {};
+    }
     pic.rgba.assign(static_cast<std::size_t>(h.width) * h.height * 4, 0);
     const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(h.depth * h.samples) / 8);
     std::size_t from = 0;
