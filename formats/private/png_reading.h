@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
-// inflate must give what InflateZlib gives wherever it reports success.
+// inflate decodes a zlib stream to at most limit bytes as InflateZlib does: natively, zlib itself (the
+// inflate libpng uses) for streams of the largest window, and InflateZlib for the rest.
 using PngInflate = Inflated (*)(std::span<const std::uint8_t> stream, std::size_t limit);
 DecodedPng ReadPngPictureWith(std::span<const std::uint8_t> bytes, PngInflate inflate);
