@@ -114,6 +114,33 @@ void PaethFourByFour(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
     }
 }
 
+// The Paeth filter, as PaethFourByFour, over two rows at once, each pixel of the second row after the
+// pixel above it: each row's pixels wait on the pixel before, so one row alone leaves the processor
+// waiting, and two in step take little longer than one.
+void PaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* up, std::size_t n) {
+    const auto choose = [](FourLanes a, FourLanes b, FourLanes c) {
+        const FourLanes pa = AbsLanes(b - c), pb = AbsLanes(a - c), pc = AbsLanes(a + b - c - c);
+        const FourLanes takeA = (pa <= pb) & (pa <= pc);
+        const FourLanes takeB = ~takeA & (pb <= pc);
+        return (a & takeA) | (b & takeB) | (c & ~(takeA | takeB));
+    };
+    // With nothing to the left, the predictor is the byte above.
+    FourLanes a0 = (LoadLanes(first) + LoadLanes(up)) & 0xFF;
+    StoreLanes(first, a0);
+    FourLanes a1 = (LoadLanes(second) + a0) & 0xFF, c0 = LoadLanes(up);
+    StoreLanes(second, a1);
+    for (std::size_t i = 4; i + 4 <= n; i += 4) {
+        const FourLanes b0 = LoadLanes(up + i);
+        const FourLanes x0 = (LoadLanes(first + i) + choose(a0, b0, c0)) & 0xFF;
+        StoreLanes(first + i, x0);
+        const FourLanes x1 = (LoadLanes(second + i) + choose(a1, x0, a0)) & 0xFF;
+        StoreLanes(second + i, x1);
+        c0 = b0;
+        a0 = x0;
+        a1 = x1;
+    }
+}
+
 // Undoes the row's filter in place; prior is the row above after its own unfiltering (zeros for the
 // first row of a pass). false for an unknown filter type. The first bpp bytes, which have nothing to
 // their left, are done apart, so that the loops over the rest test nothing but their end.
@@ -398,6 +425,16 @@ std::string PutPixels(const Header& h, const Colours& colours, std::vector<std::
         for (std::size_t y = 0; y < h.height; ++y) {
             const int filter = raw[y * (rowBytes + 1)];
             const std::span<std::uint8_t> row(raw.data() + y * (rowBytes + 1) + 1, rowBytes);
+            if (filter == 4 && y + 1 < h.height && raw[(y + 1) * (rowBytes + 1)] == 4) {
+                // Moved down, the first row of the two stays clear of the second's bytes.
+                const std::span<std::uint8_t> next(raw.data() + (y + 1) * (rowBytes + 1) + 1, rowBytes);
+                PaethTwoRows(row.data(), next.data(), prior.data(), rowBytes);
+                std::memmove(raw.data() + y * rowBytes, row.data(), rowBytes);
+                std::memmove(raw.data() + (y + 1) * rowBytes, next.data(), rowBytes);
+                prior = std::span<const std::uint8_t>(raw.data() + (y + 1) * rowBytes, rowBytes);
+                ++y;
+                continue;
+            }
             if (!Unfilter(filter, row, prior, 4))
                 return "the PNG data is damaged (an unknown filter type " + std::to_string(filter) + ")";
             std::memmove(raw.data() + y * rowBytes, row.data(), rowBytes);

@@ -303,11 +303,13 @@ int PaethPredictor(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// The rows filtered with the given type each, by the rules of the format, bpp bytes a pixel.
-Bytes Filtered(const std::vector<Bytes>& rows, int type, std::size_t bpp) {
+// The rows filtered by the rules of the format, bpp bytes a pixel, row y with the type types[y % size].
+Bytes Filtered(const std::vector<Bytes>& rows, const std::vector<int>& types, std::size_t bpp) {
     Bytes out;
     Bytes above(rows[0].size(), 0);
-    for (const Bytes& row : rows) {
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const Bytes& row = rows[y];
+        const int type = types[y % types.size()];
         out.push_back(static_cast<std::uint8_t>(type));
         for (std::size_t i = 0; i < row.size(); ++i) {
             const int a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
@@ -326,8 +328,9 @@ Bytes Filtered(const std::vector<Bytes>& rows, int type, std::size_t bpp) {
 } // namespace
 
 // Pictures large enough to be stored with zlib's largest window, as encoders store large icons, with
-// each filter on every row, in each layout of 8-bit or 16-bit samples: both readers give the pixels
-// that were written, by the bytes alone, and a row whose filter type is unknown is refused.
+// each filter on every row, and filters mixed (runs of Paeth rows both even and odd, after and before
+// the others), in each layout of 8-bit or 16-bit samples: both readers give the pixels that were
+// written, by the bytes alone, and a row whose filter type is unknown is refused, alone or in a run.
 TEST(PngChunks, EveryFilterOfEveryLayoutOfLargePicturesReadsAsWritten) {
     constexpr std::uint32_t Width = 61, Height = 23;
     const struct {
@@ -368,13 +371,28 @@ TEST(PngChunks, EveryFilterOfEveryLayoutOfLargePicturesReadsAsWritten) {
                 if (layout.samples == 3) expected.insert(expected.end(), {s[0], s[1], s[2], 255});
                 if (layout.samples == 4) expected.insert(expected.end(), {s[0], s[1], s[2], s[3]});
             }
-        for (int filter = 0; filter <= 5; ++filter) {
-            SCOPED_TRACE(std::string(layout.name) + ", filter " + std::to_string(filter));
-            const Bytes z = Zlib(Filtered(rows, filter, bpp));
+        const struct {
+            const char* name;
+            std::vector<int> types; // of row y: types[y % size]
+            bool refused;
+        } filterings[] = {
+            {"none", {0}, false},
+            {"sub", {1}, false},
+            {"up", {2}, false},
+            {"average", {3}, false},
+            {"Paeth", {4}, false},
+            {"mixed", {4, 4, 4, 1, 4, 2, 4, 4, 3, 0}, false},
+            {"unknown", {5}, true},
+            {"unknown in a run of Paeth", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, true},
+            {"unknown after a run of Paeth", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, true},
+        };
+        for (const auto& filtering : filterings) {
+            SCOPED_TRACE(std::string(layout.name) + ", filters " + filtering.name);
+            const Bytes z = Zlib(Filtered(rows, filtering.types, bpp));
             ASSERT_EQ(z[0], 0x78);
             const Bytes png = PngFile({Header(Width, Height, layout.depth, layout.colourType), {"IDAT", z}});
             for (const DecodedPng& read : {ReadPngPicture(png), DecodePng(png)}) {
-                if (filter == 5) {
+                if (filtering.refused) {
                     EXPECT_NE(read.error, "");
                     continue;
                 }
