@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
 
@@ -30,20 +29,20 @@ void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
         for (int y = oy * ky; y < (oy + 1) * ky; ++y) {
             const std::uint8_t* px = &source.rgba[static_cast<std::size_t>(y) * source.width * 4];
             for (int ox = 0; ox < out.width; ++ox) {
-                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
+                // Every pixel blended, without a test of its alpha: the blend leaves an opaque one as it
+                // is and makes a clear one black, and a branch on alpha went wrong at every edge. The
+                // sums are local, which the bytes read cannot alias.
+                std::uint32_t r = 0, g = 0, b = 0;
                 for (int x = 0; x < kx; ++x, px += 4) {
-                    // Most pixels of an icon are opaque or clear, and those need no blend.
-                    if (px[3] == 255) {
-                        sum[0] += px[0];
-                        sum[1] += px[1];
-                        sum[2] += px[2];
-                    } else if (px[3] != 0) {
-                        const Rgb c = OverBlack(px);
-                        sum[0] += c.r;
-                        sum[1] += c.g;
-                        sum[2] += c.b;
-                    }
+                    const std::uint32_t a = px[3];
+                    r += (px[0] * a + 127) / 255;
+                    g += (px[1] * a + 127) / 255;
+                    b += (px[2] * a + 127) / 255;
                 }
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
+                sum[0] += r;
+                sum[1] += g;
+                sum[2] += b;
             }
         }
         std::uint8_t* px = &out.rgba[static_cast<std::size_t>(oy) * out.width * 4];
@@ -103,28 +102,40 @@ RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
 PixelGrid MapToGrid(const RgbaPicture& picture, bool dither) {
     std::vector<Rgb> colours(static_cast<std::size_t>(GridSize) * GridSize);
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = OverBlack(&picture.rgba[i * 4]);
+    // The picture's colours, each once, by open addressing in a table twice as large as the most there
+    // can be: a slot holds its colour's key plus one (0 is empty) and the index the colour maps to.
+    constexpr std::size_t Slots = 2 * GridSize * GridSize;
+    std::array<std::uint32_t, Slots> keys{};
+    std::array<std::uint8_t, Slots> indexOf{};
+    std::array<std::uint16_t, GridSize * GridSize> slotOf{};
+    std::size_t distinct = 0;
     bool allIcon = true, allClassic = true;
-    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-    for (const Rgb c : colours) {
-        if (indexOf.contains(Key(c))) continue;
-        indexOf.emplace(Key(c), 0);
-        allIcon = allIcon && IndexIn(IconPaletteColours, c) >= 0;
-        allClassic = allClassic && IndexIn(ClassicColours, c) >= 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint32_t key = Key(colours[i]) + 1;
+        std::size_t slot = (key * 2654435761u) % Slots;
+        while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % Slots;
+        slotOf[i] = static_cast<std::uint16_t>(slot);
+        if (keys[slot] == key) continue;
+        keys[slot] = key;
+        ++distinct;
+        allIcon = allIcon && IndexIn(IconPaletteColours, colours[i]) >= 0;
+        allClassic = allClassic && IndexIn(ClassicColours, colours[i]) >= 0;
     }
-    if (dither && !allIcon && !allClassic && indexOf.size() > 16) return Dithered(colours);
+    if (dither && !allIcon && !allClassic && distinct > 16) return Dithered(colours);
     // The palettes share black, white and the colours of 0x00 and 0xFF, and both give them one index.
-    for (auto& [key, index] : indexOf) {
+    for (std::size_t slot = 0; slot < Slots; ++slot) {
+        if (keys[slot] == 0) continue;
+        const std::uint32_t key = keys[slot] - 1;
         const Rgb c{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
                     static_cast<std::uint8_t>(key)};
         if (allIcon)
-            index = static_cast<std::uint8_t>(IndexIn(IconPaletteColours, c));
+            indexOf[slot] = static_cast<std::uint8_t>(IndexIn(IconPaletteColours, c));
         else if (allClassic)
-            index = ClassicRoles[static_cast<std::size_t>(IndexIn(ClassicColours, c))];
+            indexOf[slot] = ClassicRoles[static_cast<std::size_t>(IndexIn(ClassicColours, c))];
         else
-            index = NearestScreenColour(c);
+            indexOf[slot] = NearestScreenColour(c);
     }
     PixelGrid grid{};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        grid[i / GridSize][i % GridSize] = indexOf[Key(colours[i])];
+    for (std::size_t i = 0; i < colours.size(); ++i) grid[i / GridSize][i % GridSize] = indexOf[slotOf[i]];
     return grid;
 }

@@ -1,6 +1,10 @@
 #include "formats/png_codec.h"
 
+#include "formats/checksums.h"
+#include "private/png_reading.h"
+
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -95,6 +99,40 @@ bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>&
     return true;
 }
 
+// InflateZlib's answer, by zlib in one call where that is sure to be the same: a stream with the largest
+// window (zlib given all of the output at once would not hold a smaller window's distances to it, as
+// InflateZlib does), no preset dictionary, and its check value right after exactly limit bytes. zlib
+// reads the deflate data alone, and the check value is ours, which is quicker than zlib's. Any other
+// stream is left to InflateZlib.
+Inflated InflateAtOnce(std::span<const std::uint8_t> stream, std::size_t limit) {
+    if (stream.size() < 2 || stream[0] != 0x78 || (stream[0] << 8 | stream[1]) % 31 != 0 ||
+        (stream[1] & 0x20) != 0 || stream.size() > 0xFFFFFFFFu || limit >= 0xFFFFFFFFu)
+        return InflateZlib(stream, limit);
+    Inflated result;
+    // One byte to spare, so that a stream of more data than the picture takes shows itself.
+    result.bytes.resize(limit + 1);
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return InflateZlib(stream, limit);
+    z.next_in = const_cast<Bytef*>(stream.data() + 2);
+    z.avail_in = static_cast<uInt>(stream.size() - 2);
+    z.next_out = result.bytes.data();
+    z.avail_out = static_cast<uInt>(result.bytes.size());
+    const int status = inflate(&z, Z_FINISH);
+    const std::size_t out = z.total_out, check = stream.size() - z.avail_in;
+    inflateEnd(&z);
+    if (status != Z_STREAM_END || out != limit || check + 4 > stream.size())
+        return InflateZlib(stream, limit);
+    result.bytes.resize(limit);
+    const std::uint32_t stored = static_cast<std::uint32_t>(stream[check]) << 24 |
+                                 static_cast<std::uint32_t>(stream[check + 1]) << 16 |
+                                 static_cast<std::uint32_t>(stream[check + 2]) << 8 | stream[check + 3];
+    if (stored != Adler32(result.bytes)) return InflateZlib(stream, limit);
+    return result;
+}
+
+// libpng, as DecodePng sets it up, refuses a side longer than this however sound the file.
+constexpr std::uint32_t LibpngSideLimit = 1000000;
+
 } // namespace
 
 DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
@@ -110,6 +148,11 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
                        " pixels: more than this reader takes";
         return result;
     }
+    // What our own reader reads, libpng reads to the same pixels (the fuzz target holds it to that, with
+    // libpng set up stricter still), and ours is quicker. libpng reads what ours refuses, so that a
+    // broken file gets libpng's answer as before.
+    if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit)
+        if (DecodedPng ours = ReadPngPictureWith(bytes, InflateAtOnce); ours.error.empty()) return ours;
     ReadState state{bytes, {}};
     std::vector<std::uint8_t> wide;
     std::vector<png_bytep> rows;

@@ -5,7 +5,7 @@
 set -euo pipefail
 # Building and running tegelzet, rastrum and ktpico and the image loader; a screenshot goes to the
 # user's pictures directory.
-programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgdk-pixbuf-2.0-dev xdg-user-dirs)
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev libgdk-pixbuf-2.0-dev xdg-user-dirs)
 # The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
 # small window manager, worked by xdotool and read through the X library, outside readers of our files,
 # the desktop's own tools that check an install, GdkPixbuf from Python, the package's builders and

@@ -66,13 +66,20 @@ TEST(ColourMap, APartlyCoveredPixelCountsByTheShareCovered) {
     EXPECT_EQ(down.rgba[(30 * 32 + 5) * 4], 0);
 }
 
-// Each pixel is blended over black first: 200 at alpha 128 is 200 * 128 / 255 = 100.4, so 100.
+// Each pixel is blended over black first, and rounded, before the mean: 200 at alpha 128 is
+// 200 * 128 / 255 = 100.4, so 100; 127 at alpha 1 is 0.498, so 0 however many there are, and 128 at
+// alpha 1 is 0.502, so 1. Whole factors (64) and others (48) alike.
 TEST(ColourMap, PixelsAreBlendedOverBlackBeforeAveraging) {
-    for (const int side : {64, 48}) {
-        const RgbaPicture out = ScaleByArea(Filled(side, side, 200, 128), 32, 32);
-        EXPECT_EQ(out.rgba[0], 100) << side;
-        EXPECT_EQ(out.rgba[3], 255) << side;
-    }
+    const struct {
+        std::uint8_t value, alpha, expected;
+    } cases[] = {{200, 128, 100}, {127, 1, 0}, {128, 1, 1}, {255, 255, 255}, {90, 0, 0}};
+    for (const auto& c : cases)
+        for (const int side : {64, 48}) {
+            const RgbaPicture out = ScaleByArea(Filled(side, side, c.value, c.alpha), 32, 32);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(out.rgba[k], c.expected) << int{c.value} << " at " << int{c.alpha} << ", " << side;
+            EXPECT_EQ(out.rgba[3], 255) << side;
+        }
 }
 
 } // namespace
@@ -130,6 +137,21 @@ TEST(ColourMap, DitheringLeavesExactScreenColoursAsTheyAre) {
     const PixelGrid dithered = MapToGrid(p, true);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 32; ++x) ASSERT_EQ(dithered[y][x], 7) << x << "," << y;
+}
+
+// Only a picture of more than 16 colours is dithered: grey 128 with 15 other greys in its last row is
+// mapped colour by colour, the first row all 170 (index 7); with 16 others its first row mixes 170 and
+// 85 (index 8), as above.
+TEST(ColourMap, DitheringTakesOnlyPicturesOfMoreThanSixteenColours) {
+    const struct {
+        int others;
+        std::uint8_t second; // the first row's second pixel
+    } cases[] = {{15, 7}, {16, 8}};
+    for (const auto& c : cases) {
+        RgbaPicture p = Filled(32, 32, 128, 255);
+        for (int x = 0; x < c.others; ++x) SetGrey(p, x, 31, static_cast<std::uint8_t>(3 * x));
+        EXPECT_EQ(MapToGrid(p, true)[0][1], c.second) << c.others;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -293,3 +294,197 @@ TEST(PngChunks, ACheckValueCoversDataFarPastThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+int PaethPredictor(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The rows filtered by the rules of the format, bpp bytes a pixel, row y with the type types[y % size].
+Bytes Filtered(const std::vector<Bytes>& rows, const std::vector<int>& types, std::size_t bpp) {
+    Bytes out;
+    Bytes above(rows[0].size(), 0);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const Bytes& row = rows[y];
+        const int type = types[y % types.size()];
+        out.push_back(static_cast<std::uint8_t>(type));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+            const int predictor = type == 1   ? a
+                                  : type == 2 ? b
+                                  : type == 3 ? (a + b) / 2
+                                  : type == 4 ? PaethPredictor(a, b, c)
+                                              : 0;
+            out.push_back(static_cast<std::uint8_t>(row[i] - predictor));
+        }
+        above = row;
+    }
+    return out;
+}
+
+} // namespace
+
+// Pictures large enough to be stored with zlib's largest window, as encoders store large icons, with
+// each filter on every row, and filters mixed (runs of Paeth rows both even and odd, after and before
+// the others), in each layout of 8-bit or 16-bit samples: both readers give the pixels that were
+// written, by the bytes alone, and a row whose filter type is unknown is refused, alone or in a run.
+TEST(PngChunks, EveryFilterOfEveryLayoutOfLargePicturesReadsAsWritten) {
+    constexpr std::uint32_t Width = 61, Height = 23;
+    const struct {
+        const char* name;
+        int colourType, depth;
+        std::size_t samples;
+    } layouts[] = {
+        {"grey", 0, 8, 1},
+        {"grey and alpha", 4, 8, 2},
+        {"colour", 2, 8, 3},
+        {"colour and alpha", 6, 8, 4},
+        {"16-bit colour and alpha", 6, 16, 4},
+    };
+    for (const auto& layout : layouts) {
+        const std::size_t bpp = layout.samples * static_cast<std::size_t>(layout.depth / 8);
+        // Noise with runs of equal bytes, so that every predictor wins somewhere, ties included.
+        std::vector<Bytes> rows(Height, Bytes(Width * bpp));
+        std::uint32_t seed = 12345;
+        for (std::uint32_t y = 0; y < Height; ++y)
+            for (std::size_t i = 0; i < rows[y].size(); ++i) {
+                seed = seed * 1103515245u + 12345u;
+                rows[y][i] =
+                    (seed >> 28) < 5 && i >= bpp ? rows[y][i - bpp] : static_cast<std::uint8_t>(seed >> 16);
+            }
+        // Each sample as 8 bits, the top byte of a 16-bit one rounded as the readers round it.
+        Bytes expected;
+        for (const Bytes& row : rows)
+            for (std::uint32_t x = 0; x < Width; ++x) {
+                std::uint8_t s[4];
+                for (std::size_t k = 0; k < layout.samples; ++k) {
+                    const std::size_t at = (x * layout.samples + k) * (layout.depth / 8);
+                    const unsigned v = layout.depth == 16 ? row[at] << 8 | row[at + 1] : row[at];
+                    s[k] = layout.depth == 16 ? static_cast<std::uint8_t>((v * 255 + 32767) / 65535)
+                                              : static_cast<std::uint8_t>(v);
+                }
+                if (layout.samples == 1) expected.insert(expected.end(), {s[0], s[0], s[0], 255});
+                if (layout.samples == 2) expected.insert(expected.end(), {s[0], s[0], s[0], s[1]});
+                if (layout.samples == 3) expected.insert(expected.end(), {s[0], s[1], s[2], 255});
+                if (layout.samples == 4) expected.insert(expected.end(), {s[0], s[1], s[2], s[3]});
+            }
+        const struct {
+            const char* name;
+            std::vector<int> types; // of row y: types[y % size]
+            bool refused;
+        } filterings[] = {
+            {"none", {0}, false},
+            {"sub", {1}, false},
+            {"up", {2}, false},
+            {"average", {3}, false},
+            {"Paeth", {4}, false},
+            {"mixed", {4, 4, 4, 1, 4, 2, 4, 4, 3, 0}, false},
+            {"unknown", {5}, true},
+            {"unknown in a run of Paeth", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, true},
+            {"unknown after a run of Paeth", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, true},
+        };
+        for (const auto& filtering : filterings) {
+            SCOPED_TRACE(std::string(layout.name) + ", filters " + filtering.name);
+            const Bytes z = Zlib(Filtered(rows, filtering.types, bpp));
+            ASSERT_EQ(z[0], 0x78);
+            const Bytes png = PngFile({Header(Width, Height, layout.depth, layout.colourType), {"IDAT", z}});
+            for (const DecodedPng& read : {ReadPngPicture(png), DecodePng(png)}) {
+                if (filtering.refused) {
+                    EXPECT_NE(read.error, "");
+                    continue;
+                }
+                ASSERT_EQ(read.error, "");
+                EXPECT_EQ(read.picture.rgba, expected);
+            }
+        }
+    }
+}
+
+// DecodePng reads with our reader what it takes and leaves the rest to libpng: each file gets
+// libpng's answer, where the two readers part and where libpng's own limits decide.
+TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
+    constexpr std::uint32_t Width = 64, Height = 48;
+    Bytes rows;
+    for (std::uint32_t y = 0; y < Height; ++y) {
+        rows.push_back(0);
+        for (std::uint32_t x = 0; x < Width; ++x)
+            rows.push_back(static_cast<std::uint8_t>((x * 37 + y * 11) ^ (x * y)));
+    }
+    const Chunk header = Header(Width, Height, 8, 0);
+    const Bytes z = Zlib(rows);
+    ASSERT_EQ(z[0], 0x78);
+    const struct {
+        const char* name;
+        Bytes png;
+        const char* refusal; // nullptr: read as written
+    } cases[] = {
+        // Ours refuses a damaged chunk of any kind; libpng passes over an ancillary one.
+        {"an ancillary chunk with a wrong CRC",
+         [&] {
+             Bytes png = PngFile({header, {"tEXt", {'a', 0, 'b'}}, {"IDAT", z}});
+             png[8 + 25 + 8] ^= 1;
+             return png;
+         }(),
+         nullptr},
+        {"a wrong check value",
+         [&] {
+             Bytes damaged = z;
+             damaged.back() ^= 1;
+             return PngFile({header, {"IDAT", damaged}});
+         }(),
+         "incorrect data check"},
+        {"a check value cut short",
+         [&] {
+             Bytes cut = z;
+             cut.resize(cut.size() - 2);
+             return PngFile({header, {"IDAT", cut}});
+         }(),
+         "Not enough image data"},
+        {"a header whose check bits are wrong",
+         [&] {
+             Bytes wrong = z;
+             wrong[1] = 0x9D;
+             return PngFile({header, {"IDAT", wrong}});
+         }(),
+         "incorrect header check"},
+        {"a preset dictionary",
+         [&] {
+             Bytes preset = z;
+             preset[1] = 0x20; // 0x7820 is a multiple of 31
+             return PngFile({header, {"IDAT", preset}});
+         }(),
+         "dictionary"},
+        {"a window of 256 bytes that the data reaches past",
+         [&] {
+             Bytes small = z;
+             small[0] = 0x08;
+             small[1] = 0x1D;
+             return PngFile({header, {"IDAT", small}});
+         }(),
+         "too far back"},
+        {"more data than the rows take", PngFile({header, {"IDAT", Zlib([&] {
+                                                               Bytes more = rows;
+                                                               more.resize(rows.size() + 5000, 9);
+                                                               return more;
+                                                           }())}}),
+         nullptr},
+        // libpng's limit: a side of at most a million pixels.
+        {"a side of a million and one pixels",
+         PngFile({Header(1'000'001, 1, 8, 0), {"IDAT", Zlib(Bytes(1'000'002, 0))}}), "Invalid IHDR data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPng read = DecodePng(c.png);
+        if (!c.refusal) {
+            ASSERT_EQ(read.error, "");
+            EXPECT_EQ(read.picture.width, static_cast<int>(Width));
+            EXPECT_EQ(PixelAt(read, 5, 7).r, rows[7 * (Width + 1) + 1 + 5]);
+            EXPECT_EQ(PixelAt(read, 63, 47).g, rows[47 * (Width + 1) + 1 + 63]);
+        } else {
+            EXPECT_NE(read.error.find(c.refusal), std::string::npos) << read.error;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "png_commands.h"
 #include "text_commands.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -217,6 +218,11 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
 } // namespace
 
 int main(int argc, char** argv) {
+    // A batch takes and frees the same few buffers of a few hundred kilobytes for every file. Left to
+    // the defaults, they are mapped and unmapped (or trimmed off the heap) each time, and every page of
+    // them faults in again: a fifth of a batch of large icons went on that.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--") break;
