@@ -109,7 +109,7 @@ def main():
 
         results = {}
         for name, work in (("ktpico, one job", lambda: run_ktpico(1)),
-                           ("ktpico, %d cores" % os.cpu_count(), lambda: run_ktpico(0)),
+                           ("ktpico, %d cores" % len(os.sched_getaffinity(0)), lambda: run_ktpico(0)),
                            ("Pillow, one process", run_pillow)):
             results[name] = median_time(work)
             print("%-22s %6.0f ms  (%.0f files/s)" % (name, results[name] * 1000, count / results[name]))

@@ -84,7 +84,7 @@ def main():
                 pillow_to_ktp(src, os.path.join(out, stem + ".ktp"), palette)
 
         for name, work in (("ktpico, one job", lambda: run_ktpico(1)),
-                           ("ktpico, %d cores" % os.cpu_count(), lambda: run_ktpico(0)),
+                           ("ktpico, %d cores" % len(os.sched_getaffinity(0)), lambda: run_ktpico(0)),
                            ("Pillow, one process", run_pillow)):
             elapsed = fastest(work)
             print("%-22s %6.0f ms  (%.0f files/s)" % (name, elapsed * 1000, count / elapsed))
