@@ -50,6 +50,14 @@ Vec Of(Rgb c) {
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
 
+Vec Minus(const Vec& a, const Vec& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+std::uint8_t& Channel(Rgb& c, std::size_t k) {
+    return k == 0 ? c.r : (k == 1 ? c.g : c.b);
+}
+
 // For each pixel, the bits of the screen colours that are its area's own.
 std::array<std::uint16_t, Pixels> OwnColours(const std::vector<Rgb>& colours) {
     std::array<std::uint16_t, Pixels> near{};
@@ -142,18 +150,16 @@ std::array<Mat, Pixels> Weights(const std::vector<Rgb>& colours) {
                     for (std::size_t k = 0; k < 3; ++k) blurred[k] += Blur(dx, dy) * c[k];
                 }
             Rgb centre{};
-            std::array<std::uint8_t*, 3> channel = {&centre.r, &centre.g, &centre.b};
             for (std::size_t k = 0; k < 3; ++k)
-                *channel[k] = static_cast<std::uint8_t>(std::lround(blurred[k]));
+                Channel(centre, k) = static_cast<std::uint8_t>(std::lround(blurred[k]));
             std::array<Vec, 3> j{}; // j[k]: the derivative of (L, a, b) by channel k
             for (std::size_t k = 0; k < 3; ++k) {
                 Rgb low = centre, high = centre;
-                std::uint8_t* const lo = k == 0 ? &low.r : (k == 1 ? &low.g : &low.b);
-                std::uint8_t* const hi = k == 0 ? &high.r : (k == 1 ? &high.g : &high.b);
-                if (*lo > 0) --*lo;
-                if (*hi < 255) ++*hi;
+                std::uint8_t &lo = Channel(low, k), &hi = Channel(high, k);
+                if (lo > 0) --lo;
+                if (hi < 255) ++hi;
                 const Lab a = LabOf(low), b = LabOf(high);
-                const double width = static_cast<double>(*hi) - *lo;
+                const double width = static_cast<double>(hi) - lo;
                 j[k] = {(b.l - a.l) / width, (b.a - a.a) / width, (b.b - a.b) / width};
             }
             Mat& m = weights[At(x, y)];
@@ -181,17 +187,18 @@ void Refine(PixelGrid& grid, const std::vector<Rgb>& colours, const std::array<s
     const std::array<Mat, Pixels> weights = Weights(colours);
     auto inside = [](int x, int y) { return x >= 0 && x < Side && y >= 0 && y < Side; };
     std::array<Vec, Pixels> error{}; // the blurred result less the blurred source
+    // Pixel (x, y) shown d away from where it was: the blurred difference moves by Blur(q - p) d.
+    auto move = [&error, &inside](int x, int y, const Vec& d) {
+        for (int dy = -Reach; dy <= Reach; ++dy)
+            for (int dx = -Reach; dx <= Reach; ++dx)
+                if (inside(x + dx, y + dy))
+                    for (std::size_t k = 0; k < 3; ++k) error[At(x + dx, y + dy)][k] += Blur(dx, dy) * d[k];
+    };
     for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            const Vec shown =
-                Of(ScreenColours[grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]]);
-            const Vec source = Of(colours[At(x, y)]);
-            for (int dy = -Reach; dy <= Reach; ++dy)
-                for (int dx = -Reach; dx <= Reach; ++dx)
-                    if (inside(x + dx, y + dy))
-                        for (std::size_t k = 0; k < 3; ++k)
-                            error[At(x + dx, y + dy)][k] += Blur(dx, dy) * (shown[k] - source[k]);
-        }
+        for (int x = 0; x < Side; ++x)
+            move(x, y,
+                 Minus(Of(ScreenColours[grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]]),
+                       Of(colours[At(x, y)])));
     std::array<Mat, Pixels> reach{}; // H of each pixel, which the choices do not change
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x)
@@ -221,24 +228,19 @@ void Refine(PixelGrid& grid, const std::vector<Rgb>& colours, const std::array<s
                 const Vec current = Of(ScreenColours[index]);
                 std::uint8_t best = index;
                 double bestChange = 0;
+                Vec bestStep{};
                 for (std::size_t c = 0; c < 16; ++c) {
                     if ((choices >> c & 1) == 0 || c == index) continue;
-                    const Vec s = Of(ScreenColours[c]);
-                    const Vec d = {s[0] - current[0], s[1] - current[1], s[2] - current[2]};
+                    const Vec d = Minus(Of(ScreenColours[c]), current);
                     const double change = 2 * Dot(d, g) + Dot(d, Times(h, d));
                     if (change < bestChange) {
                         bestChange = change;
                         best = static_cast<std::uint8_t>(c);
+                        bestStep = d;
                     }
                 }
                 if (best == index) continue;
-                const Vec s = Of(ScreenColours[best]);
-                const Vec d = {s[0] - current[0], s[1] - current[1], s[2] - current[2]};
-                for (int dy = -Reach; dy <= Reach; ++dy)
-                    for (int dx = -Reach; dx <= Reach; ++dx)
-                        if (inside(x + dx, y + dy))
-                            for (std::size_t k = 0; k < 3; ++k)
-                                error[At(x + dx, y + dy)][k] += Blur(dx, dy) * d[k];
+                move(x, y, bestStep);
                 index = best;
                 changed = true;
             }
