@@ -69,26 +69,30 @@ double Difference(const Lab& x, const Lab& y) {
     return std::sqrt(l * l + c * c + h * h + rt * c * h);
 }
 
+// A lower bound of Difference(x, y): its lightness term |dL| / SL alone (the rotation term takes at most
+// 0.87 of the chroma and hue terms). Compare it with a margin for the last-place roundings between them.
+double LightnessBound(const Lab& x, const Lab& y) {
+    const double lMean = (x.l + y.l) / 2.0;
+    const double sl = 1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
+    const double dL = static_cast<double>(y.l) - x.l;
+    return (dL < 0 ? -dL : dL) / sl;
+}
+
 std::array<Lab, 16> ScreenLabs() {
     std::array<Lab, 16> labs{};
     for (std::size_t i = 0; i < 16; ++i) labs[i] = LabOf(ScreenColours[i]);
     return labs;
 }
 
-// The nearest screen colour, the lowest index among equals. The difference is at least its lightness
-// term |dL| / SL (the rotation term takes at most 0.87 of the chroma and hue terms), so the colours are
-// tried in the order of that bound, and those whose bound is past the best found are never computed.
+// The nearest screen colour, the lowest index among equals. The colours are tried in the order of their
+// lightness bound, and those whose bound is past the best found are never computed.
 std::uint8_t Nearest(const Lab& lab, std::uint16_t candidates) {
     static const std::array<Lab, 16> screen = ScreenLabs();
     std::array<std::pair<double, int>, 16> order{};
     std::size_t count = 0;
     for (std::size_t i = 0; i < 16; ++i) {
         if ((candidates >> i & 1) == 0) continue;
-        const double lMean = (lab.l + screen[i].l) / 2.0;
-        const double sl =
-            1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
-        const double dL = static_cast<double>(screen[i].l) - lab.l;
-        order[count++] = {(dL < 0 ? -dL : dL) / sl, static_cast<int>(i)};
+        order[count++] = {LightnessBound(lab, screen[i]), static_cast<int>(i)};
     }
     std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count));
     int best = 0;
@@ -153,12 +157,8 @@ std::uint16_t ScreenColoursWithin(Rgb c, double margin) {
     const double limit = Difference(lab, screen[NearestScreenColour(c)]) + margin;
     std::uint16_t within = 0;
     for (std::size_t i = 0; i < 16; ++i) {
-        // The lightness term alone rules most colours out, as in Nearest.
-        const double lMean = (lab.l + screen[i].l) / 2.0;
-        const double sl =
-            1 + 0.015 * (lMean - 50) * (lMean - 50) / std::sqrt(20 + (lMean - 50) * (lMean - 50));
-        const double dL = static_cast<double>(screen[i].l) - lab.l;
-        if ((dL < 0 ? -dL : dL) / sl > limit * (1 + 1e-9)) continue;
+        // The lightness bound alone rules most colours out.
+        if (LightnessBound(lab, screen[i]) > limit * (1 + 1e-9)) continue;
         if (Difference(lab, screen[i]) <= limit) within = static_cast<std::uint16_t>(within | 1u << i);
     }
     return within;
