@@ -1,6 +1,7 @@
 #include "formats/colour_map.h"
 
 #include "formats/colours.h"
+#include "private/distinct_colours.h"
 #include "private/dither.h"
 
 #include <algorithm>
@@ -99,35 +100,43 @@ RgbaPicture ScaleByArea(const RgbaPicture& source, int width, int height) {
     return out;
 }
 
+DistinctColours FindDistinctColours(const std::vector<Rgb>& colours) {
+    DistinctColours distinct;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint32_t key = Key(colours[i]) + 1;
+        std::size_t slot = (key * 2654435761u) % DistinctSlots;
+        while (distinct.keys[slot] != 0 && distinct.keys[slot] != key) slot = (slot + 1) % DistinctSlots;
+        distinct.slotOf[i] = static_cast<std::uint16_t>(slot);
+        if (distinct.keys[slot] == key) continue;
+        distinct.keys[slot] = key;
+        ++distinct.count;
+    }
+    return distinct;
+}
+
+Rgb ColourInSlot(const DistinctColours& distinct, std::size_t slot) {
+    const std::uint32_t key = distinct.keys[slot] - 1;
+    return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+            static_cast<std::uint8_t>(key)};
+}
+
 PixelGrid MapToGrid(const RgbaPicture& picture, bool dither) {
     std::vector<Rgb> colours(static_cast<std::size_t>(GridSize) * GridSize);
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = OverBlack(&picture.rgba[i * 4]);
-    // The picture's colours, each once, by open addressing in a table twice as large as the most there
-    // can be: a slot holds its colour's key plus one (0 is empty) and the index the colour maps to.
-    constexpr std::size_t Slots = 2 * GridSize * GridSize;
-    std::array<std::uint32_t, Slots> keys{};
-    std::array<std::uint8_t, Slots> indexOf{};
-    std::array<std::uint16_t, GridSize * GridSize> slotOf{};
-    std::size_t distinct = 0;
+    const DistinctColours distinct = FindDistinctColours(colours);
     bool allIcon = true, allClassic = true;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const std::uint32_t key = Key(colours[i]) + 1;
-        std::size_t slot = (key * 2654435761u) % Slots;
-        while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % Slots;
-        slotOf[i] = static_cast<std::uint16_t>(slot);
-        if (keys[slot] == key) continue;
-        keys[slot] = key;
-        ++distinct;
-        allIcon = allIcon && IndexIn(IconPaletteColours, colours[i]) >= 0;
-        allClassic = allClassic && IndexIn(ClassicColours, colours[i]) >= 0;
+    for (std::size_t slot = 0; slot < DistinctSlots; ++slot) {
+        if (distinct.keys[slot] == 0) continue;
+        const Rgb c = ColourInSlot(distinct, slot);
+        allIcon = allIcon && IndexIn(IconPaletteColours, c) >= 0;
+        allClassic = allClassic && IndexIn(ClassicColours, c) >= 0;
     }
-    if (dither && !allIcon && !allClassic && distinct > 16) return Dithered(colours);
+    if (dither && !allIcon && !allClassic && distinct.count > 16) return Dithered(colours, distinct);
     // The palettes share black, white and the colours of 0x00 and 0xFF, and both give them one index.
-    for (std::size_t slot = 0; slot < Slots; ++slot) {
-        if (keys[slot] == 0) continue;
-        const std::uint32_t key = keys[slot] - 1;
-        const Rgb c{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
-                    static_cast<std::uint8_t>(key)};
+    std::array<std::uint8_t, DistinctSlots> indexOf{};
+    for (std::size_t slot = 0; slot < DistinctSlots; ++slot) {
+        if (distinct.keys[slot] == 0) continue;
+        const Rgb c = ColourInSlot(distinct, slot);
         if (allIcon)
             indexOf[slot] = static_cast<std::uint8_t>(IndexIn(IconPaletteColours, c));
         else if (allClassic)
@@ -136,6 +145,7 @@ PixelGrid MapToGrid(const RgbaPicture& picture, bool dither) {
             indexOf[slot] = NearestScreenColour(c);
     }
     PixelGrid grid{};
-    for (std::size_t i = 0; i < colours.size(); ++i) grid[i / GridSize][i % GridSize] = indexOf[slotOf[i]];
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        grid[i / GridSize][i % GridSize] = indexOf[distinct.slotOf[i]];
     return grid;
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
 
 // Two steps. Error diffusion first, each pixel choosing only among the colours of its own area; then the
 // choice is refined, pixel by pixel, to whatever brings the picture seen from a little way off (blurred
@@ -59,17 +58,13 @@ std::uint8_t& Channel(Rgb& c, std::size_t k) {
 }
 
 // For each pixel, the bits of the screen colours that are its area's own.
-std::array<std::uint16_t, Pixels> OwnColours(const std::vector<Rgb>& colours) {
+std::array<std::uint16_t, Pixels> OwnColours(const DistinctColours& distinct) {
+    std::array<std::uint16_t, DistinctSlots> nearOf{}; // worked out once per colour: icons repeat theirs
+    for (std::size_t slot = 0; slot < DistinctSlots; ++slot)
+        if (distinct.keys[slot] != 0)
+            nearOf[slot] = ScreenColoursWithin(ColourInSlot(distinct, slot), OwnColourMargin);
     std::array<std::uint16_t, Pixels> near{};
-    std::unordered_map<std::uint32_t, std::uint16_t> seen; // icons repeat their colours
-    for (std::size_t i = 0; i < Pixels; ++i) {
-        const Rgb c = colours[i];
-        const std::uint32_t key =
-            static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-        const auto [at, added] = seen.try_emplace(key, 0);
-        if (added) at->second = ScreenColoursWithin(c, OwnColourMargin);
-        near[i] = at->second;
-    }
+    for (std::size_t i = 0; i < Pixels; ++i) near[i] = nearOf[distinct.slotOf[i]];
     std::array<std::uint16_t, Pixels> own{};
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x)
@@ -250,8 +245,8 @@ void Refine(PixelGrid& grid, const std::vector<Rgb>& colours, const std::array<s
 
 } // namespace
 
-PixelGrid Dithered(const std::vector<Rgb>& colours) {
-    const std::array<std::uint16_t, Pixels> own = OwnColours(colours);
+PixelGrid Dithered(const std::vector<Rgb>& colours, const DistinctColours& distinct) {
+    const std::array<std::uint16_t, Pixels> own = OwnColours(distinct);
     PixelGrid grid = Diffused(colours, own);
     Refine(grid, colours, own);
     return grid;
