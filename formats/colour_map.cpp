@@ -35,10 +35,10 @@ void ScaleByWholeFactor(const RgbaPicture& source, RgbaPicture& out) {
                 // sums are local, which the bytes read cannot alias.
                 std::uint32_t r = 0, g = 0, b = 0;
                 for (int x = 0; x < kx; ++x, px += 4) {
-                    const std::uint32_t a = px[3];
-                    r += (px[0] * a + 127) / 255;
-                    g += (px[1] * a + 127) / 255;
-                    b += (px[2] * a + 127) / 255;
+                    const Rgb c = OverBlack(px);
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
                 }
                 std::uint32_t* sum = &sums[static_cast<std::size_t>(ox) * 3];
                 sum[0] += r;
