@@ -20,7 +20,7 @@ import numpy as np
 from PIL import Image, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pillow_convert import PALETTE  # noqa: E402
+from pillow_convert import PALETTE, ktpico_and_arguments  # noqa: E402
 
 # Debian package, then file.
 ICONS = [
@@ -100,13 +100,11 @@ def far_pixels(source, result):
 
 
 def main():
-    ktpico = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--ktpico=")),
-                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "tools",
-                               "ktpico"))
+    ktpico, _ = ktpico_and_arguments(sys.argv[1:])
     with tempfile.TemporaryDirectory(prefix="ktp-dither-") as root:
         palette = os.path.join(root, "palette.png")
         Image.fromarray(SCREEN.astype(np.uint8)[None, :, :], "RGB").save(palette)
-        rows, wins, closer, far = [], 0, 0, {"ktpico": 0, "ImageMagick": 0, "undithered": 0}
+        wins, closer, far = 0, 0, {"ktpico": 0, "ImageMagick": 0, "undithered": 0}
         for package, path in ICONS:
             im = Image.open(path).convert("RGBA")
             over = Image.alpha_composite(Image.new("RGBA", im.size, (0, 0, 0, 255)), im).convert("RGB")

@@ -22,7 +22,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pillow_convert import FLAT_PALETTE, pack_image  # noqa: E402
+from pillow_convert import FLAT_PALETTE, ktpico_and_arguments, pack_image  # noqa: E402
 
 
 def sources():
@@ -76,10 +76,7 @@ def median_time(work, runs=5):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--ktpico=")]
-    ktpico = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--ktpico=")),
-                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "tools",
-                               "ktpico"))
+    ktpico, args = ktpico_and_arguments(sys.argv[1:])
     count = int(args[0]) if args else 1500
     palette = Image.new("P", (1, 1))
     palette.putpalette(FLAT_PALETTE)

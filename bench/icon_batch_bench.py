@@ -18,7 +18,7 @@ import time
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pillow_convert import FLAT_PALETTE, pack_image  # noqa: E402
+from pillow_convert import FLAT_PALETTE, ktpico_and_arguments, pack_image  # noqa: E402
 
 SIZES = [(16, 16), (24, 24), (32, 32), (48, 48), (64, 64), (128, 128), (256, 256)]
 
@@ -55,10 +55,7 @@ def fastest(work, runs=3):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--ktpico=")]
-    ktpico = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--ktpico=")),
-                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "tools",
-                               "ktpico"))
+    ktpico, args = ktpico_and_arguments(sys.argv[1:])
     count = int(args[0]) if args else 1000
     rng = random.Random(1)
     palette = Image.new("P", (1, 1))

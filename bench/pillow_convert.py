@@ -19,6 +19,14 @@ FLAT_PALETTE = [c for rgb in PALETTE for c in ((rgb >> 16) & 255, (rgb >> 8) & 2
 INDEX_OF = {((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255): i for i, rgb in enumerate(PALETTE)}
 
 
+def ktpico_and_arguments(argv):
+    """The ktpico the benchmarks measure (--ktpico=PATH, or the release build's), and the other arguments."""
+    ktpico = next((a.split("=", 1)[1] for a in argv if a.startswith("--ktpico=")),
+                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "tools",
+                               "ktpico"))
+    return ktpico, [a for a in argv if not a.startswith("--ktpico=")]
+
+
 def pack_image(pixels):
     out = bytearray([31, 0, 31, 0])
     for y in range(32):
