@@ -212,11 +212,7 @@ TEST(KtpicoBatch, InfoSaysWhatEachFileIsForPeopleAndScripts) {
                          "d = json.load(sys.stdin)\n"
                          "print(len(d), d[0]['kind'], d[0]['fits'], d[1]['kind'], len(d[1]['entries']),\n"
                          "      d[1]['entries'][1]['bits'], d[3]['ok'], d[3]['error'])\n";
-    const auto j = RunProcess({"/bin/sh", "-c",
-                               std::string(KTPICO_PATH) + " info --json p.ktp deep.ico own.ico cut.ico | " +
-                                   "/usr/bin/python3 -c \"$0\"",
-                               script},
-                              dir.path);
+    const auto j = InfoJsonReadBy(script, {"p.ktp", "deep.ico", "own.ico", "cut.ico"}, dir.path);
     EXPECT_EQ(j.exitCode, 0) << j.err;
     EXPECT_EQ(j.out,
               "4 image True icon 2 32 False entry 2 says 4,264 bytes at offset 1,166, but the file ends at "

@@ -66,10 +66,9 @@ TEST(KtpicoMessages, InfoSaysWhatToKtpMakesOfEachFileInTextAndJson) {
     const auto text = Ktpico(args, dir.path);
     std::string script =
         "import json, sys\nfor f in json.load(sys.stdin): print(f['file'], f['to_ktp'], f['ok'])\n";
-    std::string command = std::string(KTPICO_PATH) + " info --json";
-    for (const ToKtpCase& c : cases) command += std::string(" ") + c.name;
-    const auto json =
-        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    std::vector<std::string> names;
+    for (const ToKtpCase& c : cases) names.push_back(c.name);
+    const auto json = InfoJsonReadBy(script, names, dir.path);
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const auto jsonLines = Lines(json.out);
     ASSERT_EQ(jsonLines.size(), std::size(cases)) << json.out;
@@ -223,15 +222,10 @@ TEST(KtpicoMessages, InfoJsonQuotesEveryFileName) {
     const std::vector<std::string> names = {"plain.ktp",     "quo\"te.ktp",    "back\\slash.ktp",
                                             "tab\there.ktp", "two\\\\\"x.ktp", "bell\x07.ktp"};
     TempDir dir;
-    std::string command = std::string(KTPICO_PATH) + " info --json";
-    for (const std::string& name : names) {
-        WriteBytes(dir / name, PackImageFile(RandomGrid(4)));
-        command += " '" + name + "'";
-    }
+    for (const std::string& name : names) WriteBytes(dir / name, PackImageFile(RandomGrid(4)));
     const char* script = "import json, sys\n"
                          "for f in json.load(sys.stdin): print(repr(f['file']))\n";
-    const auto json =
-        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    const auto json = InfoJsonReadBy(script, names, dir.path);
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out, "'plain.ktp'\n"
                         "'quo\"te.ktp'\n"
@@ -246,18 +240,16 @@ TEST(KtpicoMessages, InfoJsonQuotesEveryFileName) {
 TEST(KtpicoMessages, InfoJsonSaysWhetherAnImageFileFitsItsSizeWords) {
     TempDir dir;
     const auto whole = PackImageFile(RandomGrid(5));
-    std::string command = std::string(KTPICO_PATH) + " info --json";
+    std::vector<std::string> names;
     for (const std::size_t size : {515, 516, 517, 518, 600}) {
         auto bytes = whole;
         bytes.resize(size, 0);
-        const std::string name = std::to_string(size) + ".ktp";
-        WriteBytes(dir / name, bytes);
-        command += " " + name;
+        names.push_back(std::to_string(size) + ".ktp");
+        WriteBytes(dir / names.back(), bytes);
     }
     const char* script = "import json, sys\n"
                          "for f in json.load(sys.stdin): print(f['file'], f['fits'], f['ok'])\n";
-    const auto json =
-        RunProcess({"/bin/sh", "-c", command + " | /usr/bin/python3 -c \"$0\"", script}, dir.path);
+    const auto json = InfoJsonReadBy(script, names, dir.path);
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out, "515.ktp False False\n"
                         "516.ktp True True\n"

@@ -18,6 +18,22 @@ inline testing_support::ProcessResult Ktpico(std::vector<std::string> args,
     return testing_support::RunProcess(args, cwd);
 }
 
+// `ktpico info --json` over files in cwd, its output read by a Python script through the standard JSON
+// reader, as a script of a user's would read it. The names go to ktpico as they are, with no quoting.
+inline testing_support::ProcessResult InfoJsonReadBy(const std::string& script,
+                                                     const std::vector<std::string>& names,
+                                                     const std::filesystem::path& cwd) {
+    std::vector<std::string> argv = {"/bin/sh",
+                                     "-c",
+                                     "ktpico=$1 script=$2; shift 2; \"$ktpico\" info --json \"$@\" | "
+                                     "/usr/bin/python3 -c \"$script\"",
+                                     "sh",
+                                     KTPICO_PATH,
+                                     script};
+    argv.insert(argv.end(), names.begin(), names.end());
+    return testing_support::RunProcess(argv, cwd);
+}
+
 // Colour i of the palette our icons carry, as red, green, blue: the screen's dark colours, but light
 // colours of 00 and FF only (light blue 0000FF where the screen shows 5555FF).
 inline constexpr std::uint32_t IconPaletteRgb[16] = {
