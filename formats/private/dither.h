@@ -1,8 +1,8 @@
 #pragma once
 // Dithering a 32 x 32 picture to the 16 screen colours. A pure function.
+#include "distinct_colours.h"
 #include "formats/colours.h"
 #include "formats/pixel_grid.h"
-#include "distinct_colours.h"
 
 #include <vector>
 
