@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 
 namespace {
 
@@ -26,11 +27,33 @@ std::string PlainReason(const char* message) {
 
 namespace {
 
-// What libpng's callbacks share with the reader: the bytes still to read and the first error's words.
+// What libpng's callbacks share with the reader: the bytes still to read, the first error's words, and
+// the largest block libpng may have.
 struct ReadState {
     std::span<const std::uint8_t> rest;
     std::string message;
+    std::size_t largestBlock = 0;
 };
+
+// libpng makes room for a chunk as long as its length says, and clears it, before it reads a byte: a
+// file of a few hundred bytes that claims a text chunk of 2 GB would take 2 GB. No block of a sound file
+// is larger than the file, a row of the widest pixels, or the 8 MB libpng unpacks a chunk's text into;
+// a larger one is for a chunk that runs past the end of the file, and libpng is told so then, in the
+// words the read would have failed with.
+std::size_t LargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width) {
+    constexpr std::size_t Spare = 64 * 1024;
+    return std::max({bytes.size(), std::size_t{8} * width, std::size_t{PNG_USER_CHUNK_MALLOC_MAX}}) + Spare;
+}
+
+png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+    const auto& state = *static_cast<const ReadState*>(png_get_mem_ptr(png));
+    if (size > state.largestBlock) png_error(png, "read beyond end of data");
+    return std::malloc(size);
+}
+
+void Release(png_structp, png_voidp block) {
+    std::free(block);
+}
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto& state = *static_cast<ReadState*>(png_get_io_ptr(png));
@@ -56,7 +79,8 @@ std::uint8_t Eight(std::uint8_t high, std::uint8_t low) {
 // samples are rounded to the nearest 8-bit value. False, with state.message, for a broken file.
 bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>& wide,
               std::vector<png_bytep>& rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning, &state,
+                                               Allocate, Release);
     if (!png) {
         state.message = "out of memory";
         return false;
@@ -153,7 +177,7 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
     // broken file gets libpng's answer as before.
     if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit)
         if (DecodedPng ours = ReadPngPictureWith(bytes, InflateAtOnce); ours.error.empty()) return ours;
-    ReadState state{bytes, {}};
+    ReadState state{bytes, {}, LargestBlock(bytes, header.width)};
     std::vector<std::uint8_t> wide;
     std::vector<png_bytep> rows;
     if (!ReadRgba(state, result.picture, wide, rows)) {

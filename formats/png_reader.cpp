@@ -287,6 +287,9 @@ std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& 
             dataOpen = false;
             dataDone = true;
         }
+        // Past the picture's data libpng heeds only a second header and the end, so the desktop reads
+        // such a file whatever stands there; so does the page.
+        if (dataDone && name != "IHDR" && name != "IEND") continue;
         if (name == "IHDR") {
             if (seenHeader) return "not a valid PNG (a second header chunk)";
             if (length != 13) return "not a valid PNG (a header chunk of the wrong length)";
@@ -311,7 +314,6 @@ std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& 
             h.interlaced = data[12] == 1;
         } else if (name == "PLTE") {
             if (seenPalette) return "not a valid PNG (a second palette)";
-            if (dataOpen || dataDone) continue; // too late to colour anything
             seenPalette = true;
             if (h.colourType == 0 || h.colourType == 4) continue; // a grey picture has no use for one
             if (length == 0) return "not a valid PNG (an empty palette)";
@@ -325,7 +327,7 @@ std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& 
                 colours.palette[i] = {data[3 * i], data[3 * i + 1], data[3 * i + 2], 255};
             for (int i = colours.paletteSize; i < 256; ++i) colours.palette[i] = {0, 0, 0, 255};
         } else if (name == "tRNS") {
-            if (dataOpen || dataDone || seenKey) continue;
+            if (seenKey) continue;
             if (h.colourType == 3) {
                 if (!seenPalette || length > static_cast<std::uint32_t>(colours.paletteSize) || length == 0)
                     continue;
@@ -340,7 +342,6 @@ std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& 
                     colours.key[k] = static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
             }
         } else if (name == "IDAT") {
-            if (dataDone) continue; // a later run is past the picture
             if (h.colourType == 3 && !seenPalette)
                 return "not a valid PNG (a palette picture without its palette)";
             dataOpen = true;

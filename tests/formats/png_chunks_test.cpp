@@ -2,8 +2,10 @@
 // cases an encoder seldom makes: a transparency key with bits above the sample depth, a full-length
 // palette alpha table, a split run of image data, and deflate streams that break a rule of their own.
 #include "formats/png_reader.h"
+#include "support/png_reference.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -155,6 +157,74 @@ TEST(PngChunks, ImageDataAfterAnotherChunkIsNoPartOfThePicture) {
         ReadPngPicture(PngFile({header, {"IDAT", head}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", rest}}));
     EXPECT_NE(split.error.find("cut short"), std::string::npos) << split.error;
     EXPECT_TRUE(split.picture.rgba.empty());
+}
+
+// Past the run of image data libpng heeds only a second header and the end, so a file reads natively
+// whatever stands there, and the page's reader takes it as well; before the header nothing may stand.
+TEST(PngChunks, PastThePicturesDataOnlyASecondHeaderCounts) {
+    const Chunk header = Header(3, 1, 8, 3), palette{"PLTE", Bytes(9 * 3, 0)};
+    Bytes colours(9 * 3);
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint8_t>(i * 9);
+    const Chunk realPalette{"PLTE", colours}, data{"IDAT", Zlib({0, 1, 2, 3})};
+    const DecodedPng plain = ReadPngPicture(PngFile({header, realPalette, data}));
+    ASSERT_EQ(plain.error, "");
+    const struct {
+        const char* name;
+        std::vector<Chunk> chunks;
+        bool read;
+    } cases[] = {
+        {"an unknown critical chunk after the data", {header, realPalette, data, {"ABCD", {1}}}, true},
+        {"a second palette after the data", {header, realPalette, data, palette}, true},
+        {"a transparency table after the data", {header, realPalette, data, {"tRNS", {0, 0, 0}}}, true},
+        {"a second run of data", {header, realPalette, data, {"tEXt", {'a', 0}}, {"IDAT", {1, 2}}}, true},
+        {"a second header after the data", {header, realPalette, data, header}, false},
+        {"a second palette before the data", {header, realPalette, palette, data}, false},
+        {"an unknown critical chunk before the data", {header, realPalette, {"ABCD", {1}}, data}, false},
+        {"an unknown ancillary chunk before the header", {{"prVt", {}}, header, realPalette, data}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes png = PngFile(c.chunks);
+        const DecodedPng ours = ReadPngPicture(png), native = DecodePng(png);
+        EXPECT_EQ(ours.error.empty(), c.read) << ours.error;
+        EXPECT_EQ(ReferenceDecodePng(png).error.empty(), c.read);
+        EXPECT_EQ(native.error.empty(), c.read) << native.error;
+        if (c.read) {
+            EXPECT_EQ(ours.picture.rgba, plain.picture.rgba);
+            EXPECT_EQ(native.picture.rgba, plain.picture.rgba);
+        }
+    }
+}
+
+// Once the rows are out, libpng reads the zlib data no further than the IDAT chunk it is in: a check
+// value split over two chunks, damaged or cut in the second, goes unseen by it. Ours checks the whole
+// run, and so does the reference it is compared with.
+TEST(PngChunks, ACheckValueSplitOverTwoChunksIsCheckedWhole) {
+    const Bytes z = Zlib({0, 5, 6, 7});
+    const Chunk header = Header(3, 1, 8, 0);
+    const Bytes head(z.begin(), z.end() - 2), tail(z.end() - 2, z.end());
+    const DecodedPng whole = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", tail}}));
+    ASSERT_EQ(whole.error, "");
+    EXPECT_EQ(PixelAt(whole, 2, 0).r, 7);
+    Bytes damaged = tail;
+    damaged.back() ^= 1;
+    for (const Bytes& last : {damaged, Bytes(tail.begin(), tail.end() - 1)}) {
+        const Bytes png = PngFile({header, {"IDAT", head}, {"IDAT", last}});
+        EXPECT_NE(ReadPngPicture(png).error.find("damaged"), std::string::npos) << last.size();
+        EXPECT_NE(ReferenceDecodePng(png).error, "");
+    }
+}
+
+// libpng makes room for a chunk as long as its length says, and clears it, before it reads the chunk:
+// a few bytes that claim a text chunk of almost 2 GB are refused as cut short without that room.
+TEST(PngChunks, AChunkLongerThanTheFileTakesNoRoom) {
+    Bytes png = PngFile({Header(3, 1, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib({0, 1, 2, 3})}});
+    png[8 + 25] = 0x7F; // the text chunk's length, past the end of the file
+    for (const DecodedPng& read : {DecodePng(png), ReferenceDecodePng(png)})
+        EXPECT_NE(read.error.find("read beyond end of data"), std::string::npos) << read.error;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 512 * 1024) << "kilobytes at the most";
 }
 
 // Deflate bits go least significant first; Huffman codes go most significant bit first.

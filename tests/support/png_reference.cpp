@@ -1,8 +1,12 @@
 #include "png_reference.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +19,21 @@ struct Source {
     std::string error;
     std::vector<std::uint8_t> wide; // the rows as libpng gives them
     std::vector<png_bytep> rows;
+    std::size_t largestBlock = 0;
 };
+
+// libpng clears room for a chunk as long as its length says before reading it; a length past the end of
+// the file is refused there instead, so that a few bytes cannot take gigabytes. A sound file needs no
+// block larger than itself, a row of the widest pixels or libpng's 8 MB for a chunk's unpacked text.
+png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+    auto* s = static_cast<Source*>(png_get_mem_ptr(png));
+    if (size > s->largestBlock) png_error(png, "read beyond end of data");
+    return std::malloc(size);
+}
+
+void Release(png_structp, png_voidp block) {
+    std::free(block);
+}
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* s = static_cast<Source*>(png_get_io_ptr(png));
@@ -39,6 +57,44 @@ void OnWarning(png_structp png, png_const_charp message) {
         m == "IDAT: Too many IDATs found")
         return;
     if (s->error.empty()) s->error = m;
+}
+
+std::uint32_t Big32(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// Once the rows are out, libpng reads the rest of the zlib data only as far as the IDAT chunk it is in,
+// so a check value that is missing or wrong in a later one goes unseen. Our reader refuses damaged data
+// wherever it is: here zlib inflates the whole first run of IDAT chunks of a file libpng has read, to
+// its end. The chunks' lengths and CRCs are libpng's already checked.
+bool DataStreamEnds(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> stream;
+    bool inRun = false;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = Big32(bytes, at);
+        const bool idat = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (inRun && !idat) break;
+        if (idat) {
+            inRun = true;
+            stream.insert(stream.end(), bytes.begin() + static_cast<long>(at + 8),
+                          bytes.begin() + static_cast<long>(at + 8 + length));
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    z_stream z{};
+    if (inflateInit2(&z, 0) != Z_OK) return false; // the window the stream's header names
+    z.next_in = stream.data();
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::array<std::uint8_t, 4096> out; // what comes out is the picture, which libpng has given
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&z, Z_NO_FLUSH);
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
 }
 
 // Everything libpng touches after setjmp lives in s, so that a longjmp loses nothing.
@@ -68,6 +124,7 @@ bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
     for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.wide.data() + y * rowBytes;
     png_read_image(png, s.rows.data());
     png_read_end(png, nullptr);
+    if (s.error.empty() && !DataStreamEnds(s.bytes)) s.error = "the image data does not end as zlib data";
     if (!s.error.empty()) return false;
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
@@ -91,8 +148,17 @@ DecodedPng ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
         result.error = "not a PNG";
         return result;
     }
-    Source s{bytes, 8, {}, {}, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning);
+    // libpng passes over an unknown chunk before the header; DecodePng's header check refuses the file
+    // before any reader sees it.
+    if (bytes.size() < 20 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        result.error = "no header chunk first";
+        return result;
+    }
+    Source s{bytes, 8, {}, {}, {}, 0};
+    s.largestBlock =
+        std::max<std::size_t>({bytes.size(), std::size_t{8} * Big32(bytes, 16), 8000000}) + 65536;
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning, &s, Allocate, Release);
     png_infop info = png_create_info_struct(png);
     png_set_sig_bytes(png, 8);
     if (!Decode(png, info, s, result.picture)) {
