@@ -1,5 +1,6 @@
 // fuzz_seeds DIR: writes each fuzz target's small seed corpus into DIR/TARGET/, from the codecs and a
 // few texts, so that every fuzzing run starts from valid and nearly valid inputs.
+#include "formats/checksums.h"
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
@@ -8,6 +9,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +66,40 @@ Bytes LibpngPicture(png_uint_32 format) {
 
 // A small interlaced picture through libpng's own writer, at depth bits of the colour type, with a
 // transparent colour (or palette alphas), for the passes and keys the simplified writer cannot make.
+void PutChunk(Bytes& out, const char* type, std::span<const std::uint8_t> data) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(data.size() >> (24 - 8 * k)));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const std::uint32_t crc = Crc32(std::span(out).subspan(start));
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * k)));
+}
+
+// png with its image data split into chunks of a few bytes (the check value across the last two), and
+// chunks before the header and after the data that readers pass over: where a reader stops reading the
+// data, and which chunks it looks at, a mutation then reaches.
+Bytes InManyChunks(const Bytes& png) {
+    Bytes out(png.begin(), png.begin() + 8), data;
+    PutChunk(out, "prVt", {});
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length =
+            static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        const std::span<const std::uint8_t> chunk = std::span(png).subspan(at, 12 + length);
+        if (std::equal(chunk.begin() + 4, chunk.begin() + 8, "IDAT"))
+            data.insert(data.end(), chunk.begin() + 8, chunk.end() - 4);
+        else if (!std::equal(chunk.begin() + 4, chunk.begin() + 8, "IEND"))
+            out.insert(out.end(), chunk.begin(), chunk.end());
+        at += chunk.size();
+    }
+    const std::size_t body = data.size() - 2;
+    for (std::size_t at = 0; at < body; at += 7)
+        PutChunk(out, "IDAT", std::span(data).subspan(at, std::min<std::size_t>(7, body - at)));
+    PutChunk(out, "IDAT", std::span(data).subspan(body));
+    PutChunk(out, "tEXt", Bytes{'a', 0, 'b'});
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
 Bytes InterlacedPicture(int colourType, int depth) {
     struct Out {
         Bytes bytes;
@@ -169,6 +205,8 @@ int main(int argc, char** argv) {
         {"rgb8.png", PNG_FORMAT_RGB},       {"rgb16.png", PNG_FORMAT_LINEAR_RGB},
         {"rgba8.png", PNG_FORMAT_RGBA},     {"rgba16.png", PNG_FORMAT_LINEAR_RGB_ALPHA}};
     for (const auto& [name, format] : formats) Seed("png_reader", name, LibpngPicture(format));
+    Seed("png_reader", "many_chunks.png", InManyChunks(LibpngPicture(PNG_FORMAT_RGB)));
+    Seed("png_reader", "many_chunks_palette.png", InManyChunks(png));
     for (const auto& [type, depth] : {std::pair{0, 1}, std::pair{0, 16}, std::pair{2, 8}, std::pair{3, 2},
                                       std::pair{3, 8}, std::pair{4, 16}, std::pair{6, 8}})
         Seed("png_reader", "interlaced_" + std::to_string(type) + "_" + std::to_string(depth) + ".png",

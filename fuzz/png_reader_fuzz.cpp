@@ -1,6 +1,7 @@
 // Our own PNG reader against libpng, set up to the same rules, over arbitrary bytes: both refuse, or
-// both give the same pixels; and the reader never reads outside the bytes. Each input is tried as it is
-// and with every chunk's CRC made right, so that a mutation reaches past the CRC check.
+// both give the same pixels; the native decoder gives them too; and no reader reads outside the bytes
+// or takes more memory than the fuzzer allows. Each input is tried as it is and with every chunk's CRC
+// made right, so that a mutation reaches past the CRC check.
 #include "formats/checksums.h"
 #include "formats/png_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -41,6 +42,12 @@ void Compare(std::span<const std::uint8_t> bytes) {
                       ours.picture.height == theirs.picture.height &&
                       ours.picture.rgba == theirs.picture.rgba,
                   "the reader gives libpng's pixels");
+    // Natively the reader has zlib's inflate and libpng reads what it refuses: what it reads, it reads
+    // the same there, short of libpng's million-pixel side.
+    const DecodedPng native = DecodePng(bytes);
+    if (ours.error.empty() && ours.picture.width <= 1000000 && ours.picture.height <= 1000000)
+        FuzzCheck(native.error.empty() && native.picture.rgba == ours.picture.rgba,
+                  "natively the same pixels");
 }
 
 } // namespace
