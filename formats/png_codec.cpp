@@ -33,6 +33,7 @@ struct ReadState {
     std::span<const std::uint8_t> rest;
     std::string message;
     std::size_t largestBlock = 0;
+    bool rowsCannotFit = false; // the whole file, inflated at deflate's most, is shorter than the rows
 };
 
 // libpng makes room for a chunk as long as its length says, and clears it, before it reads a byte: a
@@ -105,11 +106,14 @@ bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>&
     const std::size_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != width * (depth == 16 ? 8 : 4)) png_error(png, "unexpected row layout");
-    wide.resize(rowBytes * height);
+    // A file too short to hold its rows is refused when the data runs out; until then every row lands
+    // in one row of scratch rather than in a picture the size the header claims.
+    wide.resize(state.rowsCannotFit ? rowBytes : rowBytes * height);
     rows.resize(height);
-    for (std::size_t y = 0; y < height; ++y) rows[y] = wide.data() + y * rowBytes;
+    for (std::size_t y = 0; y < height; ++y) rows[y] = wide.data() + (state.rowsCannotFit ? 0 : y * rowBytes);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
+    if (state.rowsCannotFit) png_error(png, "Not enough image data"); // never reached: the data ran out
     png_destroy_read_struct(&png, &info, nullptr);
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
@@ -123,14 +127,20 @@ bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>&
     return true;
 }
 
+// Deflate gives at most 258 bytes for two bits: no stream comes out longer than this many times itself.
+constexpr std::size_t DeflateMostOut = 1032;
+
 // InflateZlib's answer, by zlib in one call where that is sure to be the same: a stream with the largest
 // window (zlib given all of the output at once would not hold a smaller window's distances to it, as
 // InflateZlib does), no preset dictionary, and its check value right after exactly limit bytes. zlib
 // reads the deflate data alone, and the check value is ours, which is quicker than zlib's. Any other
 // stream is left to InflateZlib.
 Inflated InflateAtOnce(std::span<const std::uint8_t> stream, std::size_t limit) {
+    // A stream too short to hold the rows is left to InflateZlib too, which takes room only for what
+    // comes out, not for the picture the header claims.
     if (stream.size() < 2 || stream[0] != 0x78 || (stream[0] << 8 | stream[1]) % 31 != 0 ||
-        (stream[1] & 0x20) != 0 || stream.size() > 0xFFFFFFFFu || limit >= 0xFFFFFFFFu)
+        (stream[1] & 0x20) != 0 || stream.size() > 0xFFFFFFFFu || limit >= 0xFFFFFFFFu ||
+        limit / DeflateMostOut > stream.size())
         return InflateZlib(stream, limit);
     Inflated result;
     // One byte to spare, so that a stream of more data than the picture takes shows itself.
@@ -177,7 +187,10 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
     // broken file gets libpng's answer as before.
     if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit)
         if (DecodedPng ours = ReadPngPictureWith(bytes, InflateAtOnce); ours.error.empty()) return ours;
-    ReadState state{bytes, {}, LargestBlock(bytes, header.width)};
+    const std::uint64_t leastRowBytes = static_cast<std::uint64_t>(header.width) * header.height *
+                                        static_cast<unsigned>(header.bitsPerPixel) / 8;
+    ReadState state{
+        bytes, {}, LargestBlock(bytes, header.width), leastRowBytes / DeflateMostOut > bytes.size()};
     std::vector<std::uint8_t> wide;
     std::vector<png_bytep> rows;
     if (!ReadRgba(state, result.picture, wide, rows)) {

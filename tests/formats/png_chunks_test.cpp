@@ -215,16 +215,40 @@ TEST(PngChunks, ACheckValueSplitOverTwoChunksIsCheckedWhole) {
     }
 }
 
-// libpng makes room for a chunk as long as its length says, and clears it, before it reads the chunk:
-// a few bytes that claim a text chunk of almost 2 GB are refused as cut short without that room.
-TEST(PngChunks, AChunkLongerThanTheFileTakesNoRoom) {
-    Bytes png = PngFile({Header(3, 1, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib({0, 1, 2, 3})}});
-    png[8 + 25] = 0x7F; // the text chunk's length, past the end of the file
-    for (const DecodedPng& read : {DecodePng(png), ReferenceDecodePng(png)})
-        EXPECT_NE(read.error.find("read beyond end of data"), std::string::npos) << read.error;
+// A few bytes that claim far more than they hold are refused as cut short without the room they claim:
+// libpng makes room for a chunk as long as its length says, and clears it, before it reads the chunk,
+// and a header's size would be the picture's room, 128 MB for 4096 x 4096 pixels of 16-bit colour.
+TEST(PngChunks, AFileThatClaimsMoreThanItHoldsTakesNoRoomForIt) {
+    Bytes text = PngFile({Header(3, 1, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib({0, 1, 2, 3})}});
+    text[8 + 25] = 0x7F; // the text chunk's length, almost 2 GB, past the end of the file
+    const Bytes rows(40 * (1 + 4096 * 8), 0);
+    const Bytes large = PngFile({Header(4096, 4096, 16, 6), {"IDAT", Zlib(rows)}});
+    for (const auto& [png, reason] :
+         {std::pair{text, "read beyond end of data"}, std::pair{large, "Not enough image data"}}) {
+        SCOPED_TRACE(reason);
+        const DecodedPng read = DecodePng(png);
+        EXPECT_NE(read.error.find(reason), std::string::npos) << read.error;
+    }
+    // The reference, which makes room for the picture it is to compare, is held to the first alone.
+    EXPECT_NE(ReferenceDecodePng(text).error.find("read beyond end of data"), std::string::npos);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 512 * 1024) << "kilobytes at the most";
+    EXPECT_LT(usage.ru_maxrss, 96 * 1024) << "kilobytes at the most";
+}
+
+// Zeros stored at deflate's most, a thousand bytes and more of rows for each byte of the file, beside
+// a text chunk with a wrong CRC, which ours refuses and libpng passes over: natively the file is read,
+// however little of it there is for its rows.
+TEST(PngChunks, APictureStoredAtDeflatesMostIsReadByLibpng) {
+    const Bytes rows(2048 * (1 + 2048), 0);
+    Bytes png = PngFile({Header(2048, 2048, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib(rows)}});
+    png[8 + 25 + 8] ^= 1;
+    ASSERT_GT(rows.size() / png.size(), 1000u);
+    ASSERT_NE(ReadPngPicture(png).error, "");
+    const DecodedPng read = DecodePng(png);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.picture.width, 2048);
+    EXPECT_EQ(PixelAt(read, 2047, 2047).a, 255);
 }
 
 // Deflate bits go least significant first; Huffman codes go most significant bit first.
