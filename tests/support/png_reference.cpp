@@ -110,6 +110,11 @@ bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
         s.error = "more than this reader takes";
         return false;
     }
+    // Deflate gives at most 1,032 bytes a byte: a file too short for its rows runs out of data, and
+    // until then every row goes to one row of scratch, not to room for a picture that never comes.
+    const std::uint64_t leastRowBytes = static_cast<std::uint64_t>(width) * height *
+                                        png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
+    const bool rowsCannotFit = leastRowBytes / 1032 > s.bytes.size();
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
@@ -119,11 +124,12 @@ bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (png_get_channels(png, info) != 4 || rowBytes != static_cast<std::size_t>(width) * 4 * (depth / 8))
         png_error(png, "unexpected output layout");
-    s.wide.resize(rowBytes * height);
+    s.wide.resize(rowsCannotFit ? rowBytes : rowBytes * height);
     s.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.wide.data() + y * rowBytes;
+    for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.wide.data() + (rowsCannotFit ? 0 : y * rowBytes);
     png_read_image(png, s.rows.data());
     png_read_end(png, nullptr);
+    if (rowsCannotFit) s.error = "rows out of less data than deflate can give"; // an alarm, never seen
     if (s.error.empty() && !DataStreamEnds(s.bytes)) s.error = "the image data does not end as zlib data";
     if (!s.error.empty()) return false;
     picture.width = static_cast<int>(width);
