@@ -64,8 +64,7 @@ Bytes LibpngPicture(png_uint_32 format) {
     return out;
 }
 
-// A small interlaced picture through libpng's own writer, at depth bits of the colour type, with a
-// transparent colour (or palette alphas), for the passes and keys the simplified writer cannot make.
+// One chunk put at the end of out: its length, type, data and CRC.
 void PutChunk(Bytes& out, const char* type, std::span<const std::uint8_t> data) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(data.size() >> (24 - 8 * k)));
     const std::size_t start = out.size();
@@ -100,6 +99,8 @@ Bytes InManyChunks(const Bytes& png) {
     return out;
 }
 
+// A small interlaced picture through libpng's own writer, at depth bits of the colour type, with a
+// transparent colour (or palette alphas), for the passes and keys the simplified writer cannot make.
 Bytes InterlacedPicture(int colourType, int depth) {
     struct Out {
         Bytes bytes;
