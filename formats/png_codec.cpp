@@ -36,16 +36,10 @@ struct ReadState {
     bool rowsCannotFit = false; // the whole file, inflated at deflate's most, is shorter than the rows
 };
 
-// libpng makes room for a chunk as long as its length says, and clears it, before it reads a byte: a
-// file of a few hundred bytes that claims a text chunk of 2 GB would take 2 GB. No block of a sound file
-// is larger than the file, a row of the widest pixels, or the 8 MB libpng unpacks a chunk's text into;
-// a larger one is for a chunk that runs past the end of the file, and libpng is told so then, in the
-// words the read would have failed with.
-std::size_t LargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width) {
-    constexpr std::size_t Spare = 64 * 1024;
-    return std::max({bytes.size(), std::size_t{8} * width, std::size_t{PNG_USER_CHUNK_MALLOC_MAX}}) + Spare;
-}
+static_assert(LibpngTextLimit == PNG_USER_CHUNK_MALLOC_MAX, "the 8 MB of libpng's own build");
 
+// A block larger than a sound file needs is for a chunk that runs past the end of the file: libpng is
+// told so then, in the words the read would have failed with, before it clears that room.
 png_voidp Allocate(png_structp png, png_alloc_size_t size) {
     const auto& state = *static_cast<const ReadState*>(png_get_mem_ptr(png));
     if (size > state.largestBlock) png_error(png, "read beyond end of data");
@@ -127,9 +121,6 @@ bool ReadRgba(ReadState& state, RgbaPicture& picture, std::vector<std::uint8_t>&
     return true;
 }
 
-// Deflate gives at most 258 bytes for two bits: no stream comes out longer than this many times itself.
-constexpr std::size_t DeflateMostOut = 1032;
-
 // InflateZlib's answer, by zlib in one call where that is sure to be the same: a stream with the largest
 // window (zlib given all of the output at once would not hold a smaller window's distances to it, as
 // InflateZlib does), no preset dictionary, and its check value right after exactly limit bytes. zlib
@@ -187,10 +178,7 @@ DecodedPng DecodePng(std::span<const std::uint8_t> bytes) {
     // broken file gets libpng's answer as before.
     if (header.width <= LibpngSideLimit && header.height <= LibpngSideLimit)
         if (DecodedPng ours = ReadPngPictureWith(bytes, InflateAtOnce); ours.error.empty()) return ours;
-    const std::uint64_t leastRowBytes = static_cast<std::uint64_t>(header.width) * header.height *
-                                        static_cast<unsigned>(header.bitsPerPixel) / 8;
-    ReadState state{
-        bytes, {}, LargestBlock(bytes, header.width), leastRowBytes / DeflateMostOut > bytes.size()};
+    ReadState state{bytes, {}, LibpngLargestBlock(bytes, header.width), PngRowsCannotFit(bytes, header)};
     std::vector<std::uint8_t> wide;
     std::vector<png_bytep> rows;
     if (!ReadRgba(state, result.picture, wide, rows)) {

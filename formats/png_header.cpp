@@ -47,3 +47,14 @@ PngHeader ReadPngHeader(std::span<const std::uint8_t> bytes) {
     h.ok = h.bitsPerPixel > 0;
     return h;
 }
+
+bool PngRowsCannotFit(std::span<const std::uint8_t> bytes, const PngHeader& header) {
+    const std::uint64_t leastRowBytes = static_cast<std::uint64_t>(header.width) * header.height *
+                                        static_cast<unsigned>(header.bitsPerPixel) / 8;
+    return leastRowBytes / DeflateMostOut > bytes.size();
+}
+
+std::size_t LibpngLargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width) {
+    constexpr std::size_t Spare = 64 * 1024;
+    return std::max({bytes.size(), std::size_t{8} * width, LibpngTextLimit}) + Spare;
+}

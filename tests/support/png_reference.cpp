@@ -3,7 +3,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
@@ -20,11 +19,11 @@ struct Source {
     std::vector<std::uint8_t> wide; // the rows as libpng gives them
     std::vector<png_bytep> rows;
     std::size_t largestBlock = 0;
+    PngHeader header;
 };
 
-// libpng clears room for a chunk as long as its length says before reading it; a length past the end of
-// the file is refused there instead, so that a few bytes cannot take gigabytes. A sound file needs no
-// block larger than itself, a row of the widest pixels or libpng's 8 MB for a chunk's unpacked text.
+// A block larger than a sound file needs is for a chunk that runs past the end of the file: refused
+// before libpng clears that room, so that a few bytes cannot take gigabytes.
 png_voidp Allocate(png_structp png, png_alloc_size_t size) {
     auto* s = static_cast<Source*>(png_get_mem_ptr(png));
     if (size > s->largestBlock) png_error(png, "read beyond end of data");
@@ -110,11 +109,9 @@ bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
         s.error = "more than this reader takes";
         return false;
     }
-    // Deflate gives at most 1,032 bytes a byte: a file too short for its rows runs out of data, and
-    // until then every row goes to one row of scratch, not to room for a picture that never comes.
-    const std::uint64_t leastRowBytes = static_cast<std::uint64_t>(width) * height *
-                                        png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
-    const bool rowsCannotFit = leastRowBytes / 1032 > s.bytes.size();
+    // A file too short for its rows runs out of data; until then every row goes to one row of scratch,
+    // not to room for a picture that never comes.
+    const bool rowsCannotFit = PngRowsCannotFit(s.bytes, s.header);
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
@@ -156,13 +153,12 @@ DecodedPng ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
     }
     // libpng passes over an unknown chunk before the header; DecodePng's header check refuses the file
     // before any reader sees it.
-    if (bytes.size() < 20 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        result.error = "no header chunk first";
+    const PngHeader header = ReadPngHeader(bytes);
+    if (!header.ok) {
+        result.error = "no valid header chunk first";
         return result;
     }
-    Source s{bytes, 8, {}, {}, {}, 0};
-    s.largestBlock =
-        std::max<std::size_t>({bytes.size(), std::size_t{8} * Big32(bytes, 16), 8000000}) + 65536;
+    Source s{bytes, 8, {}, {}, {}, LibpngLargestBlock(bytes, header.width), header};
     png_structp png =
         png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning, &s, Allocate, Release);
     png_infop info = png_create_info_struct(png);

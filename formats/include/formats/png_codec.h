@@ -3,6 +3,7 @@
 // the reader and writer of our own on the page (png_codec_own.cpp), chosen at link time. No files.
 #include "colours.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,6 +32,22 @@ PngHeader ReadPngHeader(std::span<const std::uint8_t> bytes);
 
 // The largest picture decoded: no icon comes near it, and it bounds the memory a forged header takes.
 inline constexpr std::uint64_t PngPixelLimit = 1u << 24;
+
+// Deflate gives at most 258 bytes for two bits: no zlib stream comes out longer than this many times
+// itself.
+inline constexpr std::size_t DeflateMostOut = 1032;
+
+// Whether bytes, the whole file inflated at deflate's most, are too few for the rows its header
+// claims: such a file runs out of data, and a reader need not make room for its picture. For a header
+// of at most PngPixelLimit pixels.
+bool PngRowsCannotFit(std::span<const std::uint8_t> bytes, const PngHeader& header);
+
+// The largest block libpng needs for a sound file of bytes, width pixels wide: the file itself, a row
+// of the widest pixels, or the 8 MB libpng unpacks a chunk's text into, with some to spare. libpng
+// makes room for a chunk as long as its length says, and clears it, before reading a byte of it: a
+// larger block is for a chunk that runs past the end of the file.
+inline constexpr std::size_t LibpngTextLimit = 8'000'000;
+std::size_t LibpngLargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width);
 
 struct DecodedPng {
     RgbaPicture picture;
