@@ -510,6 +510,12 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
     const Chunk header = Header(Width, Height, 8, 0);
     const Bytes z = Zlib(rows);
     ASSERT_EQ(z[0], 0x78);
+    // The picture with its zlib stream changed by change.
+    const auto withStream = [&](void (*change)(Bytes&)) {
+        Bytes changed = z;
+        change(changed);
+        return PngFile({header, {"IDAT", changed}});
+    };
     const struct {
         const char* name;
         Bytes png;
@@ -523,41 +529,17 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
              return png;
          }(),
          nullptr},
-        {"a wrong check value",
-         [&] {
-             Bytes damaged = z;
-             damaged.back() ^= 1;
-             return PngFile({header, {"IDAT", damaged}});
-         }(),
-         "incorrect data check"},
-        {"a check value cut short",
-         [&] {
-             Bytes cut = z;
-             cut.resize(cut.size() - 2);
-             return PngFile({header, {"IDAT", cut}});
-         }(),
+        {"a wrong check value", withStream([](Bytes& s) { s.back() ^= 1; }), "incorrect data check"},
+        {"a check value cut short", withStream([](Bytes& s) { s.resize(s.size() - 2); }),
          "Not enough image data"},
-        {"a header whose check bits are wrong",
-         [&] {
-             Bytes wrong = z;
-             wrong[1] = 0x9D;
-             return PngFile({header, {"IDAT", wrong}});
-         }(),
+        {"a header whose check bits are wrong", withStream([](Bytes& s) { s[1] = 0x9D; }),
          "incorrect header check"},
-        {"a preset dictionary",
-         [&] {
-             Bytes preset = z;
-             preset[1] = 0x20; // 0x7820 is a multiple of 31
-             return PngFile({header, {"IDAT", preset}});
-         }(),
+        {"a preset dictionary", withStream([](Bytes& s) { s[1] = 0x20; }), // 0x7820 is a multiple of 31
          "dictionary"},
-        {"a window of 256 bytes that the data reaches past",
-         [&] {
-             Bytes small = z;
-             small[0] = 0x08;
-             small[1] = 0x1D;
-             return PngFile({header, {"IDAT", small}});
-         }(),
+        {"a window of 256 bytes that the data reaches past", withStream([](Bytes& s) {
+             s[0] = 0x08;
+             s[1] = 0x1D;
+         }),
          "too far back"},
         {"more data than the rows take", PngFile({header, {"IDAT", Zlib([&] {
                                                                Bytes more = rows;
