@@ -13,6 +13,7 @@
 
 #include "hosts/host_pacing.h"
 #include "hosts/window/host_window.h"
+#include "host_window_system.h"
 #include "platform/graph.h"
 
 namespace window_host {
@@ -55,7 +56,7 @@ struct QuietStderr {
     QuietStderr() {
         std::fflush(stderr);
         saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
+        const int null = open(NullDevice(), O_WRONLY);
         if (null >= 0) {
             dup2(null, 2);
             close(null);
