@@ -5,7 +5,7 @@
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
 #include "formats/png_writer_own.h"
-#include "tools/ktpico/grid_text.h"
+#include "ktpico/grid_text.h"
 
 #include <png.h>
 

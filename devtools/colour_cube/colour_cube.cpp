@@ -41,7 +41,7 @@ int PrintCells() {
     std::printf(
         "#pragma once\n"
         "// clang-format off\n"
-        "// Written by tools/colour_cube --cells; do not edit. For each block of 16 x 16 x 16 colours,\n"
+        "// Written by devtools/colour_cube --cells; do not edit. For each block of 16 x 16 x 16 colours,\n"
         "// block (r / 16) * 256 + (g / 16) * 16 + b / 16, the screen colours (bit i for index i)\n"
         "// that its colours choose as nearest.\n"
         "#include <array>\n#include <cstdint>\n\n"
