@@ -5,10 +5,8 @@
 #include "interrupt.h"
 #include "output.h"
 #include "png_commands.h"
+#include "system.h"
 #include "text_commands.h"
-
-#include <malloc.h>
-#include <sys/stat.h>
 
 #include <charconv>
 #include <cstdio>
@@ -218,12 +216,8 @@ std::string ParseOptions(const std::vector<std::string>& args, CommandLine& line
 } // namespace
 
 int main(int argc, char** argv) {
-    // A batch takes and frees the same few buffers of a few hundred kilobytes for every file. Left to
-    // the defaults, they are mapped and unmapped (or trimmed off the heap) each time, and every page of
-    // them faults in again: a fifth of a batch of large icons went on that.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
-    std::vector<std::string> args(argv + 1, argv + argc);
+    PrepareProcess();
+    std::vector<std::string> args = CommandArguments(argc, argv);
     for (const std::string& a : args) {
         if (a == "--") break;
         if (a == "--help" || a == "-h") return PrintText(HelpText);
@@ -247,10 +241,10 @@ int main(int argc, char** argv) {
     if (Is(command, {"to-ico", "to-ktp", "to-png"})) {
         if (line.operands.empty()) return UsageError(command + " needs at least one file");
         if (line.hasOutput) {
-            struct stat st {};
-            const bool exists = stat(line.output.c_str(), &st) == 0;
+            const PathKind kind = KindOfPath(line.output);
+            const bool exists = kind != PathKind::Missing;
             // A picture's name, or any file that is there, is a file name given where a directory belongs.
-            if ((exists && !S_ISDIR(st.st_mode)) ||
+            if ((exists && kind != PathKind::Directory) ||
                 (!exists && KindOfName(line.output) != OutputKind::Unknown))
                 return UsageError("-o takes a directory; the output names follow the inputs");
             if (!exists) {

@@ -9,7 +9,6 @@
 #include "private/host_window_internal.h"
 #include "private/host_window_system.h"
 
-
 #include <algorithm>
 #include <string_view>
 

@@ -27,7 +27,8 @@ bool HasStream(DWORD which) {
 
 std::string ErrorText(DWORD error) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string result = text != nullptr ? Utf8Name(text) : "error " + std::to_string(error);
     LocalFree(text);
@@ -91,7 +92,8 @@ bool DisplayReadable(int /*fd*/, int /*timeoutMs*/) {
 std::optional<std::string> PicturesFolder() {
     wchar_t* path = nullptr;
     std::optional<std::string> folder;
-    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path) == S_OK) folder = Utf8Name(path);
+    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path) == S_OK)
+        folder = Utf8Name(path);
     CoTaskMemFree(path);
     return folder;
 }

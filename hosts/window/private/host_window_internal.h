@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "host_window_system.h"
 #include "hosts/host_pacing.h"
 #include "hosts/window/host_window.h"
-#include "host_window_system.h"
 #include "platform/graph.h"
 
 namespace window_host {
