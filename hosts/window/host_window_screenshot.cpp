@@ -62,7 +62,7 @@ void TakeScreenshot() {
     const std::string path = ChildOf(directory, name);
     const std::string temporary = ChildOf(directory, "." + name + ".part");
     const bool written =
-        WriteIndexedPng(temporary, frame, ScreenWidth, ScreenHeight) && ReplaceWith(temporary, path);
+        WriteShotPng(temporary, frame, ScreenWidth, ScreenHeight) && ReplaceWith(temporary, path);
     if (!written) {
         RemoveFile(temporary);
         RemoveFile(path);

@@ -1,7 +1,7 @@
 // programs_page DIR: writes the page's view of the program table into DIR: programs.json, one object
 // per program, and each program's icon as ID.png (indexed, palette entry i = screen colour i).
 #include "hosts/png_writer.h"
-#include "programs/program_table.h"
+#include "programs/program_data.h"
 
 #include <cstdio>
 #include <fstream>
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     std::string json = "[";
-    for (const ProgramRow& row : ProgramTable) {
+    for (const ProgramData& row : ProgramTable) {
         const std::string icon = std::string(row.id) + ".png";
-        if (!WriteIndexedPng(dir + "/" + icon, row.icon, 32, 32)) {
+        if (!WriteShotPng(dir + "/" + icon, row.icon, 32, 32)) {
             std::fprintf(stderr, "programs_page: cannot write %s/%s\n", dir.c_str(), icon.c_str());
             return 1;
         }

@@ -1,9 +1,9 @@
 // replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
 // script as its user.
+#include "demo/demo.h"
 #include "hosts/replay/host_replay.h"
 #include "platform/host/mouse.h"
-#include "programs/program_table.h"
-#include "tools/demo/demo.h"
+#include "programs/program_entries.h"
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +23,7 @@ constexpr std::string_view DemoId = "demo";
 
 std::string ProgramIds() {
     std::string ids;
-    for (const ProgramRow& row : ProgramTable) ids += (ids.empty() ? "" : "|") + std::string(row.id);
+    for (const ProgramData& row : ProgramTable) ids += (ids.empty() ? "" : "|") + std::string(row.id);
     return ids;
 }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (positional.size() != 2) return Usage("a program and a script are needed");
 
     void (*entry)() = positional[0] == DemoId ? demo::Program : nullptr;
-    if (const ProgramRow* row = FindProgram(positional[0])) entry = row->entry;
+    if (const HostedProgram* program = FindHostedProgram(positional[0])) entry = program->entry;
     if (entry == nullptr) return Usage("unknown program " + positional[0]);
 
     const std::optional<std::string> script = ReadWhole(positional[1]);

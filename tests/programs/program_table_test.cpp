@@ -1,11 +1,13 @@
-// The program table as the page reads it: programs.json names both programs, and each icon beside it
-// is the program's grid-text picture from the desktop folder, in the screen's colours.
+// The program table as the page reads it: programs.json holds each program's data as the table has it,
+// and each icon beside it is the program's grid-text picture from the desktop folder, in the screen's
+// colours.
+#include "programs/program_data.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <string>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -13,13 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path PageDir = fs::path(KTP_BINARY_DIR) / "page_programs";
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The 1024 colour indices of a grid-text file, comment and blank lines dropped.
 std::vector<std::uint8_t> GridIndices(const fs::path& file) {
@@ -33,14 +28,36 @@ std::vector<std::uint8_t> GridIndices(const fs::path& file) {
     return indices;
 }
 
+// programs.json read by Python's standard JSON reader, as strict as the page's JSON.parse: for each
+// object its keys, sorted, then each field as "KEY: VALUE" (a value that is not a string as JSON).
+constexpr const char* ReadPageList = R"(
+import json, sys
+for entry in json.load(open(sys.argv[1], encoding='utf-8')):
+    print('keys:', ' '.join(sorted(entry)))
+    for key in sorted(entry):
+        value = entry[key]
+        print(key + ':', value if isinstance(value, str) else json.dumps(value))
+)";
+
 TEST(ProgramTable, ThePageListNamesBothProgramsWithTheirIconsAndSummaries) {
-    EXPECT_EQ(ReadText(PageDir / "programs.json"),
-              "[{\"id\":\"tegelzet\",\"name\":\"TEGELZET\",\"title\":\"Picture to Icon Converter\","
-              "\"icon\":\"tegelzet.png\",\"summary\":\"Shows the image files (.ktp) of a directory as tiles "
-              "and writes a clicked tile as an icon.\"},\n"
-              " {\"id\":\"rastrum\",\"name\":\"RASTRUM\",\"title\":\"Icon to Picture Converter\","
-              "\"icon\":\"rastrum.png\",\"summary\":\"Loads an icon (.ico), shows its bytes and its picture, "
-              "and saves it as an image file.\"}]\n");
+    const ProcessResult r =
+        RunProcess({"/usr/bin/python3", "-c", ReadPageList, (PageDir / "programs.json").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Every program of the table, in the table's order (the page's landing lists them so), with the
+    // fields the page reads and no others; each icon is the PNG beside the list.
+    std::string expected;
+    for (const ProgramData& program : ProgramTable) {
+        const std::string id(program.id);
+        expected += "keys: icon id name summary title\n";
+        expected += "icon: " + id + ".png\n";
+        expected += "id: " + id + "\n";
+        expected += "name: " + std::string(program.name) + "\n";
+        expected += "summary: " + std::string(program.summary) + "\n";
+        expected += "title: " + std::string(program.title) + "\n";
+    }
+    EXPECT_EQ(r.out, expected);
+    // Both programs, so that an empty list cannot agree with an empty table.
+    EXPECT_EQ(ProgramTable.size(), 2u);
 }
 
 TEST(ProgramTable, EachPageIconIsTheDesktopPictureInTheScreenColours) {

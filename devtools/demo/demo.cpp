@@ -1,4 +1,4 @@
-#include "tools/demo/demo.h"
+#include "demo/demo.h"
 
 #include "kit/mouse_interface.h"
 #include "platform/graph.h"

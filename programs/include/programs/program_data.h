@@ -1,9 +1,7 @@
 #pragma once
-// TEGELZET and RASTRUM as every host presents them: one row each, read by the window entry points,
-// the page's entry, replay and the page's programs.json.
-#include "rastrum/program.h"
-#include "tegelzet/program.h"
-
+// TEGELZET and RASTRUM as every host, the page and the desktop present them: one row of data each, with
+// no code of the programs behind it, so that what only reads names and icons (the page's programs.json,
+// --help) links no program and no host. Their entry points are in program_entries.h.
 #include "RastrumIcon.inc"
 #include "TegelzetIcon.inc"
 
@@ -12,27 +10,25 @@
 #include <span>
 #include <string_view>
 
-struct ProgramRow {
+struct ProgramData {
     std::string_view id;                // the executable's name and the page's program: "tegelzet"
     std::string_view name;              // the window's and the page's title: "TEGELZET"
     std::string_view title;             // what kind of program it is, for menus and the page
     std::string_view summary;           // one line for --help and the page: what the program does
     std::span<const std::uint8_t> icon; // 32 x 32 colour indices, row by row
-    void (*entry)();                    // the program itself; it never returns
 };
 
-inline constexpr std::array<ProgramRow, 2> ProgramTable{{
+inline constexpr std::array<ProgramData, 2> ProgramTable{{
     {"tegelzet", "TEGELZET", "Picture to Icon Converter",
      "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon.",
-     TegelzetIcon, tegelzet::Program},
+     TegelzetIcon},
     {"rastrum", "RASTRUM", "Icon to Picture Converter",
-     "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon,
-     rastrum::Program},
+     "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon},
 }};
 
 // The row of the program with this id; nullptr when there is none.
-constexpr const ProgramRow* FindProgram(std::string_view id) {
-    for (const ProgramRow& row : ProgramTable)
+constexpr const ProgramData* FindProgram(std::string_view id) {
+    for (const ProgramData& row : ProgramTable)
         if (row.id == id) return &row;
     return nullptr;
 }

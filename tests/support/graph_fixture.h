@@ -1,5 +1,5 @@
 #pragma once
-// A freshly initialised screen for the graphics library tests.
+// A freshly initialised screen on the replay host, for the tests of the graphics library and the hosts.
 #include "hosts/replay/host_replay.h"
 #include "platform/host/graph.h"
 
