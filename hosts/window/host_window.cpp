@@ -24,7 +24,7 @@ constexpr std::int64_t PumpIntervalUs = 1'000;
 
 constexpr PacingHost WindowPacing{
     .realUs = RealUs,
-    .framePending = FramePending,
+    .framePending = WindowFramePending,
     .presentIfDue = PresentIfDue,
     .wait = WaitForEvents,
     .turn = DrainEvents,
@@ -146,5 +146,5 @@ void HostExit(int code) {
 }
 
 void HostTextMode() {
-    Host().dirty = true;
+    Host().shown.stale = true;
 }
