@@ -143,7 +143,7 @@ Facts Describe(const std::string& path) {
         DescribeImage(head, f);
     } else if (kind == PictureKind::Png) {
         const PngHeader h = ReadPngHeader(head.bytes);
-        const DecodedPng png = DecodePng(head.bytes);
+        const DecodedPicture png = DecodePng(head.bytes);
         f.lines.push_back("a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) + ", " +
                           std::to_string(h.bitsPerPixel) + "-bit" +
                           (png.error.empty() ? "" : "; broken: " + png.error));

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     sheet.insert(sheet.end(), VideoMemory().begin(), VideoMemory().end());
     SmallFontScreen();
     sheet.insert(sheet.end(), VideoMemory().begin(), VideoMemory().end());
-    if (!WriteIndexedPng(output, sheet, ScreenWidth, 2 * ScreenHeight)) {
+    if (!WriteShotPng(output, sheet, ScreenWidth, 2 * ScreenHeight)) {
         std::fprintf(stderr, "fontsheet: cannot write %s\n", output.c_str());
         return 1;
     }

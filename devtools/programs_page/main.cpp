@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::string json = "[";
     for (const ProgramData& row : ProgramTable) {
         const std::string icon = std::string(row.id) + ".png";
-        if (!WriteIndexedPng(dir + "/" + icon, row.icon, 32, 32)) {
+        if (!WriteShotPng(dir + "/" + icon, row.icon, 32, 32)) {
             std::fprintf(stderr, "programs_page: cannot write %s/%s\n", dir.c_str(), icon.c_str());
             return 1;
         }

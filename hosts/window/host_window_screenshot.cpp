@@ -85,7 +85,7 @@ void TakeScreenshot() {
     // Written beside it and renamed over the reserved empty file, so the name never shows half a picture.
     const std::string path = directory + "/" + name;
     const std::string temporary = directory + "/." + name + ".part";
-    const bool written = WriteIndexedPng(temporary, frame, ScreenWidth, ScreenHeight) &&
+    const bool written = WriteShotPng(temporary, frame, ScreenWidth, ScreenHeight) &&
                          std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
         std::remove(temporary.c_str());

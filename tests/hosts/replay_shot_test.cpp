@@ -140,12 +140,12 @@ TEST_F(ReplayShots, AShotThatCannotBeWrittenIsAFaultOfReplayNamingItsLine) {
 TEST(PngWriter, RefusesAPictureItWasNotGivenWhole) {
     TempDir dir;
     const std::vector<std::uint8_t> few(10, 1);
-    EXPECT_FALSE(WriteIndexedPng((dir / "short.png").string(), few, 4, 4));
-    EXPECT_FALSE(WriteIndexedPng((dir / "none.png").string(), few, 0, 4));
+    EXPECT_FALSE(WriteShotPng((dir / "short.png").string(), few, 4, 4));
+    EXPECT_FALSE(WriteShotPng((dir / "none.png").string(), few, 0, 4));
     EXPECT_FALSE(std::filesystem::exists(dir / "short.png"));
     // An odd width packs its last pixel alone into a byte.
     std::vector<std::uint8_t> odd{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    ASSERT_TRUE(WriteIndexedPng((dir / "odd.png").string(), odd, 5, 3));
+    ASSERT_TRUE(WriteShotPng((dir / "odd.png").string(), odd, 5, 3));
     const Shot shot = LoadShot(dir / "odd.png");
     EXPECT_EQ(shot.width, 5);
     EXPECT_EQ(shot.index, odd);
