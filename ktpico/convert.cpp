@@ -9,15 +9,12 @@
 #include "names/dos_name.h"
 #include "output.h"
 #include "safe_write.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -92,8 +89,7 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     // named in parallel at no such cost.
     static std::mutex replacing;
     std::unique_lock lock(replacing, std::defer_lock);
-    struct stat st {};
-    if (parallel && stat(c.output.c_str(), &st) == 0) lock.lock();
+    if (parallel && KindOfPath(c.output) != PathKind::Missing) lock.lock();
     const auto writeStart = std::chrono::steady_clock::now();
     struct Timed {
         std::chrono::steady_clock::time_point from;
@@ -115,13 +111,9 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     }
 }
 
-std::string NormalPath(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
-}
-
 // The directory part of an output path, with its slash, and its name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = LastSeparator(path);
     if (slash == std::string::npos) return {{}, path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
@@ -205,7 +197,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
         return;
     }
     static const auto start = std::chrono::steady_clock::now();
-    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    static const bool terminal = ErrorsOnTerminal();
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
     {
@@ -224,7 +216,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
 } // namespace
 
 std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target) {
-    const auto slash = input.find_last_of('/');
+    const auto slash = LastSeparator(input);
     const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
     const auto dot = name.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && dot != 0;
@@ -234,7 +226,9 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, T
     std::string ext = target == Target::Icon ? ".ico" : target == Target::Image ? ".ktp" : ".png";
     if (upper)
         for (char& c : ext) c = static_cast<char>(c == '.' ? c : c - 'a' + 'A');
-    if (!outDir.empty()) return (outDir.back() == '/' ? outDir : outDir + "/") + stem + ext;
+    if (!outDir.empty())
+        return (LastSeparator(outDir) == outDir.size() - 1 ? outDir : outDir + DirectorySeparator) + stem +
+               ext;
     return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
 }
 

@@ -6,10 +6,8 @@
 #include "ktpico/command_line.h"
 #include "output.h"
 #include "png_commands.h"
+#include "system.h"
 #include "text_commands.h"
-
-#include <malloc.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -33,12 +31,8 @@ int PrintText(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A batch takes and frees the same few buffers of a few hundred kilobytes for every file. Left to
-    // the defaults, they are mapped and unmapped (or trimmed off the heap) each time, and every page of
-    // them faults in again: a fifth of a batch of large icons went on that.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    PrepareProcess();
+    const std::vector<std::string> args = CommandArguments(argc, argv);
     if (const OptionRow* alone = AloneOption(args); alone != nullptr)
         return PrintText(alone->option == Option::Help ? HelpText()
                                                        : std::string("ktpico ") + KTPICO_VERSION + "\n");
@@ -56,10 +50,10 @@ int main(int argc, char** argv) {
     if (command == Command::ToIco || command == Command::ToKtp || command == Command::ToPng) {
         if (line.operands.empty()) return UsageError(name + " needs at least one file");
         if (line.Has(Option::Output)) {
-            struct stat st {};
-            const bool exists = stat(line.output.c_str(), &st) == 0;
+            const PathKind kind = KindOfPath(line.output);
+            const bool exists = kind != PathKind::Missing;
             // A picture's name, or any file that is there, is a file name given where a directory belongs.
-            if ((exists && !S_ISDIR(st.st_mode)) ||
+            if ((exists && kind != PathKind::Directory) ||
                 (!exists && KindOfName(line.output) != OutputKind::Unknown))
                 return UsageError("-o takes a directory; the output names follow the inputs");
             if (!exists) {

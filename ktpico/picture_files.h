@@ -3,15 +3,14 @@
 // it, and the pictures of what was read.
 #include "formats/picture_bytes.h"
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// Which file a name is: its device and its number there (on Windows its volume and its file index).
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 struct FileHead {
