@@ -1,9 +1,49 @@
 // The page around the programs: the choice of program, its start, its end and a switch at any time.
-// Each start is a fresh instance of the module (a machine switched on afresh); drive C: lives on in
-// the browser's storage.
-import {useDriveOf} from './drive.mjs';
+// Each start is a fresh instance of the module (a machine switched on afresh) with the page's drive
+// C: mounted; the drive is the page's, there before any program and after every one.
+import createKtp from './ktp.js';
+import {openDrive} from './drive.mjs';
 import {attachInput} from './input.mjs';
 import {attachPanel, note} from './panel.mjs';
+
+// The page's clock, chosen once: a test's, when one put its hooks in before the page's scripts
+// (its programs pause at each step for it), else real time. Every timer of the page and the module's
+// host take this one.
+const clock = window.ktpTestHooks || {
+  later: (f, ms) => {
+    const id = setTimeout(f, ms);
+    return () => clearTimeout(id);
+  },
+};
+
+// The files the page comes with, for a first visit and for "Restore the samples"; none when they
+// cannot be had.
+async function fetchSamples() {
+  try {
+    const names = await (await fetch('samples.json')).json();
+    const files = {};
+    for (const name of names) {
+      const response = await fetch('samples/' + name);
+      if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
+    }
+    return files;
+  } catch (e) {
+    return {};
+  }
+}
+
+async function startDrive() {
+  const drive = await openDrive({
+    storage: typeof indexedDB !== 'undefined' ? indexedDB : null,
+    samples: await fetchSamples(),
+  });
+  if (drive.note) note(drive.note);
+  drive.stored.catch((e) => {
+    note(`The browser's storage refused the files (${e}): they last until the page is closed.`);
+  });
+  return drive;
+}
+const driveReady = startDrive();
 
 const canvas = document.getElementById('canvas');
 const landing = document.getElementById('choice');
@@ -53,24 +93,23 @@ function showRunning(yes) {
   document.body.classList.toggle('running', yes);
 }
 
-function start(entry) {
+async function start(entry) {
   const mine = ++generation;
-  if (running) {
-    // A switch: the program's runtime stops where it is, its writes already stored.
-    try {
-      running.ktpStop();
-    } catch (e) {
-    }
-  }
-  running = null;
+  stopRunning();
   program = entry;
   showRunning(true);
   document.title = entry.name;
   history.replaceState(null, '', '?program=' + entry.id);
   for (const b of document.querySelectorAll('#switch button[data-program]'))
     b.setAttribute('aria-pressed', String(b.dataset.program === entry.id));
+  fitCanvas();
+  canvas.focus();
+  const drive = await driveReady;
+  if (mine !== generation) return;
   const errors = [];
   const options = {
+    ktpDrive: drive,
+    ktpClock: clock,
     canvas,
     arguments: [entry.id],
     print: text => console.log(text),
@@ -81,22 +120,30 @@ function start(entry) {
   };
   // The module object is the options themselves; the end may come before the start has resolved.
   options.onExit = code => { if (mine === generation) ended(options, code, errors); };
-  if (window.ktpTestHooks) window.ktpTestHooks.starting(options);
-  window.createKtp(options).then(module => {
+  if (clock.starting) clock.starting(options);
+  createKtp(options).then(module => {
     if (mine !== generation || module.ktpEnded) return;
     running = module;
-    if (module.ktpStorageNote) note(module.ktpStorageNote);
-    module.ktpStored.catch(e => {
-      note('The browser\'s storage refused the files (' + e + '): they last until the page is closed.');
-    });
-    useDriveOf(module);
   });
-  fitCanvas();
-  canvas.focus();
+}
+
+// A switch or a restart: the program's runtime stops where it is, its writes already stored, and
+// lets go of the drive.
+function stopRunning() {
+  if (running) {
+    try {
+      running.ktpStop();
+    } catch (e) {
+      // A runtime that failed on its own start has nothing left to stop.
+    }
+  }
+  running = null;
 }
 
 function ended(module, code, errors) {
   module.ktpEnded = true;
+  // The program has let go of the drive: the panel shows the drive as it is.
+  if (module.ktpStop) module.ktpStop();
   running = null;
   // Exit code 0 is the program's own EXIT; any other is its failure, which it printed.
   document.getElementById('ended-text').textContent =
@@ -108,20 +155,12 @@ function ended(module, code, errors) {
   landing.hidden = false;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
-  // The files as the program left them, still there to download.
-  useDriveOf(module);
 }
 
 const target = {
   send: event => running ? running.ktpInput(event) : false,
   gesture: () => { if (running) running.ktpAudioGesture(); },
-  // A test that holds the program's clock keeps these timers on it too.
-  later: (f, ms) => {
-    const hooks = window.ktpTestHooks;
-    if (hooks && hooks.later) return hooks.later(f, ms);
-    const id = setTimeout(f, ms);
-    return () => clearTimeout(id);
-  },
+  later: clock.later,
 };
 
 function programButton(entry, withSummary) {
@@ -149,7 +188,7 @@ async function main() {
   // Kept for the next visit without the network (only over http(s) or on this machine).
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   attachInput(canvas, target);
-  attachPanel();
+  attachPanel(driveReady);
   document.getElementById('again').addEventListener('click', () => start(program));
   document.getElementById('restart').addEventListener('click', () => start(program));
   try {

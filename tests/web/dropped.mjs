@@ -36,9 +36,8 @@ const s = await t.session();
 await t.open(s, 'tegelzet');
 const before = await s.page.evaluate(() => window.ktpTest.listing());
 await t.drop(s, dropped);
-await s.page.waitForFunction(() => /groot hart\.png/.test(document.getElementById('note').textContent) &&
-                                   /twee maten\.ico/.test(document.getElementById('note').textContent));
-const note = await s.page.locator('#note').textContent();
+await t.awaitNote(s, /twee maten\.ico/);
+const note = await t.noteText(s);
 if (/only \.ktp and \.ico files are added/.test(note)) {
   console.log('the import module is the stand-in that takes only .ktp and .ico files: skipped');
   process.exit(t.Skip);
@@ -52,7 +51,8 @@ for (const [name, bytes] of Object.entries(dropped)) {
       found.push(stored);
   t.check(found.length === 1, `${name}: no image file of the ${added.join(' ')} added is ktpico's to-ktp --fit of it`);
 }
-t.check(/added/.test(note), 'the note does not say what was added: ' + note);
+t.check(/^groot hart\.png: made \S+\.KTP and \S+\.ICO from a PNG of 128 x 128\.\ntwee maten\.ico: made \S+\.KTP and \S+\.ICO from an icon/.test(note),
+        'the note does not say in a line each what was made of the two: ' + note);
 
 // The preview of a sample, downloaded.
 const link = s.page.locator('#files a[aria-label="Download HART.KTP as a picture"]');

@@ -33,7 +33,7 @@ const files = ['APPEL.KTP', 'EIGEN.KTP'].map(name => {
   return file;
 });
 await page.setInputFiles('#add', files);
-await t.awaitNote(s, /APPEL\.KTP added\. EIGEN\.KTP added\./);
+await t.awaitNote(s, /^APPEL\.KTP: stored as APPEL\.KTP.*\nEIGEN\.KTP: stored as EIGEN\.KTP/);
 await page.locator('#restore').click();
 await t.awaitNote(s, /Back in C:\\: BOOM\.KTP, ZON\.ICO\./);
 

@@ -65,7 +65,6 @@
       errors = [];
       tones = [];
       module = options;
-      options.ktpTestHooks = hooks;
       const printErr = options.printErr, onExit = options.onExit;
       options.printErr = text => {
         errors.push(text);
@@ -108,7 +107,8 @@
       const kept = names.map(name => ({path: '/' + name, bytes: d.read('/' + name)}));
       return d.change([...kept.map(k => ({path: k.path, bytes: null})), ...kept]);
     },
-    listing: () => drive().list().files.map(f => f.name),
+    // The files the panel lists, as the user sees them.
+    listing: () => Array.from(document.querySelectorAll('#files tbody tr td.name a'), a => a.textContent),
     read: path => drive().read(path),
   };
 })();

@@ -15,7 +15,7 @@ await t.open(s, 'rastrum');
 const upload = path.join(t.work, 'DIAG.ICO');
 fs.writeFileSync(upload, icon);
 await s.page.setInputFiles('#add', upload);
-await t.awaitNote(s, /DIAG\.ICO added/);
+await t.awaitNote(s, /DIAG\.ICO: stored as DIAG\.ICO/);
 
 const script = [
   ['wait', 300], ['screen', 'prompt'],

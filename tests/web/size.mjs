@@ -7,8 +7,10 @@ import zlib from 'node:zlib';
 const Limit = 1000 * 1000;
 const dir = process.env.KTP_PAGE_DIR;
 let total = 0;
-for (const name of fs.readdirSync(dir))
-  total += zlib.gzipSync(fs.readFileSync(path.join(dir, name)), {level: 9}).length;
+for (const name of fs.readdirSync(dir, {recursive: true})) {
+  const file = path.join(dir, name);
+  if (fs.statSync(file).isFile()) total += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+}
 console.log(`the page: ${total} bytes with gzip -9`);
 if (total >= Limit) {
   console.log(`FAIL: the page is ${total} bytes with gzip -9, not under ${Limit}`);

@@ -12,7 +12,7 @@ const add = async (s, name, bytes) => {
   const file = path.join(t.work, name);
   fs.writeFileSync(file, bytes);
   await s.page.setInputFiles('#add', file);
-  await t.awaitNote(s, new RegExp(name.replace('.', '\\.') + ' added'));
+  await t.awaitNote(s, new RegExp(name.replace('.', '\\.') + ': stored as'));
 };
 
 // Kept between visits.
@@ -57,7 +57,7 @@ await t.awaitNote(full, /storage/);
 const file = path.join(t.work, 'MINE.KTP');
 fs.writeFileSync(file, earlier);
 await full.page.setInputFiles('#add', file);
-await t.awaitNote(full, /MINE\.KTP not added: the browser's storage refused it/);
+await t.awaitNote(full, /MINE\.KTP: not added: the browser's storage refused it/);
 t.check(!(await listing(full)).includes('MINE.KTP'), 'a file the storage refused is listed all the same');
 const sample = t.sampleFiles()['HART.KTP'];
 const script = [

@@ -376,9 +376,14 @@ export function pictureFile(pixel, extension) {
   return fs.readFileSync(path.join(dir, 'out' + extension));
 }
 
+// The page's note as the user reads it: one line a line.
+export async function noteText(s) {
+  return s.page.evaluate(() => document.getElementById('note').innerText);
+}
+
 // Waits until the page's note says what was asked.
 export async function awaitNote(s, pattern) {
-  await s.page.waitForFunction(source => new RegExp(source).test(document.getElementById('note').textContent),
+  await s.page.waitForFunction(source => new RegExp(source).test(document.getElementById('note').innerText),
                                pattern.source, {timeout: 30000});
 }
 

@@ -19,7 +19,7 @@ const s = await t.session();
 await t.open(s, 'tegelzet');
 const dropWhileWaiting = async () => {
   await t.drop(s, {'DIAG.KTP': picture});
-  await t.awaitNote(s, /DIAG\.KTP added/);
+  await t.awaitNote(s, /DIAG\.KTP: stored as DIAG\.KTP/);
   await s.page.evaluate(names => window.ktpTest.reorder(names), replayOrder);
 };
 const script = [
