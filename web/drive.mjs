@@ -10,7 +10,7 @@ const DbName = 'ktp-drive-c';
 function request(req) {
   return new Promise((resolve, reject) => {
     req.onsuccess = () => resolve(req.result);
-    req.onerror = (e) => {
+    req.onerror = e => {
       e.preventDefault();
       reject(req.error);
     };
@@ -49,7 +49,7 @@ async function openStore(storage) {
     request(entries.getAll()),
     request(tx.objectStore('meta').get('initialised')),
   ]);
-  return { db, paths, values, initialised: Boolean(initialised) };
+  return {db, paths, values, initialised: Boolean(initialised)};
 }
 
 // One transaction: each [path, entry] put (entry {dir: true} or {dir: false, data}) or, for a null
@@ -71,7 +71,7 @@ function store(db, changes) {
       return;
     }
     tx.oncomplete = () => resolve();
-    tx.onerror = (e) => e.preventDefault();
+    tx.onerror = e => e.preventDefault();
     tx.onabort = () => reject(tx.error || new Error('storage transaction aborted'));
   });
 }
@@ -79,7 +79,7 @@ function store(db, changes) {
 // The drive, once its store is read. storage: the browser's IndexedDB, or null where there is none;
 // samples: the files the page comes with (name -> bytes), put into C:\ on the very first visit and
 // at hand to bring back.
-export async function openDrive({ storage, samples }) {
+export async function openDrive({storage, samples}) {
   const entries = new Map();
   // Kept in memory but not yet in the store (the store refused them): every later store takes them.
   const unstored = new Set();
@@ -95,7 +95,7 @@ export async function openDrive({ storage, samples }) {
   const changed = () => {
     for (const f of listeners) f();
   };
-  const apply = (changes) => {
+  const apply = changes => {
     for (const [path, entry] of changes) {
       if (entry) entries.set(path, entry);
       else entries.delete(path);
@@ -121,7 +121,7 @@ export async function openDrive({ storage, samples }) {
     });
   } else {
     for (const [name, bytes] of Object.entries(samples)) {
-      entries.set('/' + name, { dir: false, data: bytes });
+      entries.set('/' + name, {dir: false, data: bytes});
       unstored.add('/' + name);
     }
   }
@@ -132,7 +132,7 @@ export async function openDrive({ storage, samples }) {
     const run = chain.then(async () => {
       const changes = collect();
       if (db) {
-        const pending = new Map([...unstored].map((path) => [path, entries.get(path) || null]));
+        const pending = new Map([...unstored].map(path => [path, entries.get(path) || null]));
         for (const path of stale) pending.set(path, null);
         for (const [path, entry] of changes) pending.set(path, entry);
         await store(db, [...pending]);
@@ -165,10 +165,10 @@ export async function openDrive({ storage, samples }) {
       for (const [path, entry] of entries) {
         const name = basename(path);
         if (entry.dir || name.startsWith('.') || parentOf(path) !== dir) continue;
-        files.push({ name, path, size: entry.data.length });
+        files.push({name, path, size: entry.data.length});
       }
       files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
-      return { dir, files };
+      return {dir, files};
     },
     // The bytes of a file, or null when there is none.
     read(path) {
@@ -179,7 +179,7 @@ export async function openDrive({ storage, samples }) {
     // none.
     change(list) {
       return commit(
-        () => list.map(({ path, bytes }) => [path, bytes ? { dir: false, data: bytes.slice() } : null]),
+        () => list.map(({path, bytes}) => [path, bytes ? {dir: false, data: bytes.slice()} : null]),
         true,
       );
     },

@@ -71,8 +71,10 @@ export async function importPictures(files, taken) {
     const one = {file, outcome, what: m.UTF8ToString(m._ktp_import_note()), outputs: []};
     const stem = stemOf(file.name);
     if (outcome === Outcome.converted) {
-      one.outputs.push(copyOut(m, m._ktp_import_image(), m._ktp_import_image_size()),
-                       copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size()));
+      one.outputs.push(
+        copyOut(m, m._ktp_import_image(), m._ktp_import_image_size()),
+        copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size()),
+      );
       wanted.push(stem + '.KTP', stem + '.ICO');
     } else if (outcome !== Outcome.refused) {
       one.outputs.push(file.bytes.slice());
@@ -92,7 +94,8 @@ export async function importPictures(files, taken) {
     const from = one.file.name;
     let note;
     if (one.outcome === Outcome.refused) note = `${from}: refused: ${one.what}`;
-    else if (one.outcome === Outcome.converted) note = `${from}: made ${mine[0].name} and ${mine[1].name} from ${one.what}`;
+    else if (one.outcome === Outcome.converted)
+      note = `${from}: made ${mine[0].name} and ${mine[1].name} from ${one.what}`;
     else note = `${from}: stored as ${mine[0].name}, ${one.what}`;
     results.push({from, note, files: mine});
   }

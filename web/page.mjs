@@ -38,7 +38,7 @@ async function startDrive() {
     samples: await fetchSamples(),
   });
   if (drive.note) note(drive.note);
-  drive.stored.catch((e) => {
+  drive.stored.catch(e => {
     note(`The browser's storage refused the files (${e}): they last until the page is closed.`);
   });
   return drive;
@@ -47,10 +47,10 @@ const driveReady = startDrive();
 
 const canvas = document.getElementById('canvas');
 const landing = document.getElementById('choice');
-let programs = [];      // from programs.json: {id, name, title, icon, summary}
-let running = null;     // the module of the program running now
-let program = null;     // its entry of programs
-let generation = 0;     // which start the callbacks belong to
+let programs = []; // from programs.json: {id, name, title, icon, summary}
+let running = null; // the module of the program running now
+let program = null; // its entry of programs
+let generation = 0; // which start the callbacks belong to
 
 // ---- the picture ----
 // The panel goes beside the screen while the picture can still be at its own size there, else below.
@@ -72,7 +72,8 @@ function fitCanvas() {
   const top = document.getElementById('screen').getBoundingClientRect().top + window.scrollY;
   const height = portrait ? Infinity : window.innerHeight - top - below - 8;
   // Beside it when the picture can be as big there as the height lets it be anyway (or its own size).
-  const beside = !portrait && inner - panelWidth >= Math.min(canvas.width, height * canvas.width / canvas.height);
+  const beside =
+    !portrait && inner - panelWidth >= Math.min(canvas.width, (height * canvas.width) / canvas.height);
   main.classList.toggle('stacked', !beside);
   const width = beside ? inner - panelWidth : inner;
   const scale = Math.min(width / canvas.width, height / canvas.height);
@@ -119,7 +120,9 @@ async function start(entry) {
     },
   };
   // The module object is the options themselves; the end may come before the start has resolved.
-  options.onExit = code => { if (mine === generation) ended(options, code, errors); };
+  options.onExit = code => {
+    if (mine === generation) ended(options, code, errors);
+  };
   if (clock.starting) clock.starting(options);
   createKtp(options).then(module => {
     if (mine !== generation || module.ktpEnded) return;
@@ -147,7 +150,7 @@ function ended(module, code, errors) {
   running = null;
   // Exit code 0 is the program's own EXIT; any other is its failure, which it printed.
   document.getElementById('ended-text').textContent =
-      code === 0 ? program.name + ' ended.' : program.name + ' ended with exit code ' + code + '.';
+    code === 0 ? program.name + ' ended.' : program.name + ' ended with exit code ' + code + '.';
   const pre = document.getElementById('ended-errors');
   pre.textContent = errors.join('\n');
   pre.hidden = errors.length === 0;
@@ -158,8 +161,10 @@ function ended(module, code, errors) {
 }
 
 const target = {
-  send: event => running ? running.ktpInput(event) : false,
-  gesture: () => { if (running) running.ktpAudioGesture(); },
+  send: event => (running ? running.ktpInput(event) : false),
+  gesture: () => {
+    if (running) running.ktpAudioGesture();
+  },
   later: clock.later,
 };
 

@@ -32,7 +32,7 @@ export function note(text, action) {
 }
 
 function refusal(e) {
-  return 'the browser\'s storage refused it (' + e + ')';
+  return "the browser's storage refused it (" + e + ')';
 }
 
 // A download of bytes made at the click (bytes() may answer with a promise), not when the list was
@@ -78,16 +78,21 @@ function showFiles(drive, scroll) {
     nameCell.className = 'name';
     nameCell.appendChild(downloadLink(file.name, file.name, 'Download ' + file.name, stillThere));
     const stem = file.name.replace(/\.[^.]*$/, '');
-    const preview = downloadLink('PNG', stem + '.png', 'Download ' + file.name + ' as a picture', async () => {
-      const data = stillThere();
-      if (!data) return null;
-      const png = await previewPng(data, PreviewScale);
-      if (!png || !png.length) {
-        note(file.name + ' holds no picture to show.');
-        return null;
-      }
-      return png;
-    });
+    const preview = downloadLink(
+      'PNG',
+      stem + '.png',
+      'Download ' + file.name + ' as a picture',
+      async () => {
+        const data = stillThere();
+        if (!data) return null;
+        const png = await previewPng(data, PreviewScale);
+        if (!png || !png.length) {
+          note(file.name + ' holds no picture to show.');
+          return null;
+        }
+        return png;
+      },
+    );
     preview.className = 'preview';
     row.insertCell().appendChild(preview);
     const size = row.insertCell();
@@ -110,25 +115,36 @@ function showFiles(drive, scroll) {
 function deleteFile(drive, file) {
   const data = drive.read(file.path);
   if (!data) return note(file.name + ' is no longer there.');
-  drive.change([{path: file.path, bytes: null}]).then(() => {
-    note(file.name + ' deleted.', {
-      label: 'Undo',
-      run: () => drive.change([{path: file.path, bytes: data}])
-                     .then(() => note(file.name + ' is back.'),
-                           e => note(file.name + ' could not be brought back: ' + refusal(e) + '.')),
-    });
-  }, e => note(file.name + ' could not be deleted: ' + e));
+  drive.change([{path: file.path, bytes: null}]).then(
+    () => {
+      note(file.name + ' deleted.', {
+        label: 'Undo',
+        run: () =>
+          drive.change([{path: file.path, bytes: data}]).then(
+            () => note(file.name + ' is back.'),
+            e => note(file.name + ' could not be brought back: ' + refusal(e) + '.'),
+          ),
+      });
+    },
+    e => note(file.name + ' could not be deleted: ' + e),
+  );
 }
 
 // Each file converted and stored in the current directory, the files made of one together; the
 // report says in one line a file what became of it.
 async function addFiles(drive, files) {
-  const dropped = await Promise.all(Array.from(files, async file => ({
-    name: file.name, bytes: new Uint8Array(await file.arrayBuffer()),
-  })));
+  const dropped = await Promise.all(
+    Array.from(files, async file => ({
+      name: file.name,
+      bytes: new Uint8Array(await file.arrayBuffer()),
+    })),
+  );
   await drive.settled();
   const list = drive.list();
-  const result = await importPictures(dropped, list.files.map(f => f.name));
+  const result = await importPictures(
+    dropped,
+    list.files.map(f => f.name),
+  );
   const lines = [];
   const added = new Set();
   for (const one of result.results) {
@@ -155,9 +171,10 @@ function restoreSamples(drive) {
   const samples = drive.samples;
   const missing = Object.keys(samples).filter(name => !drive.read('/' + name));
   if (!missing.length) return note('The samples are all in C:\\.');
-  drive.change(missing.map(name => ({path: '/' + name, bytes: samples[name]})))
-      .then(() => note('Back in C:\\: ' + missing.join(', ') + '.'),
-            e => note('The samples could not be brought back: ' + refusal(e) + '.'));
+  drive.change(missing.map(name => ({path: '/' + name, bytes: samples[name]}))).then(
+    () => note('Back in C:\\: ' + missing.join(', ') + '.'),
+    e => note('The samples could not be brought back: ' + refusal(e) + '.'),
+  );
 }
 
 // drive: a promise of the page's drive; files added while it opens wait for it.

@@ -17,17 +17,17 @@ mergeInto(LibraryManager.library, {
   // ---- the runtime's internals, in one place ----
   $KtpRuntime__deps: ['$FS', '$SYSCALLS', '$ERRNO_CODES', '$callUserCallback', 'malloc', 'free'],
   $KtpRuntime: {
-    beforeRun: (f) => addOnPreRun(f),
-    holdStart: (id) => addRunDependency(id),
-    releaseStart: (id) => removeRunDependency(id),
+    beforeRun: f => addOnPreRun(f),
+    holdStart: id => addRunDependency(id),
+    releaseStart: id => removeRunDependency(id),
 
     // Pauses the program's C++ stack until wake(value) is called; value is what the import returns.
     // The wake runs as the runtime's own callback, so that the program's exit is the runtime's to
     // catch. start runs only at the first call: the import is called again, at once, as the program
     // wakes.
-    sleep: (start) =>
-      Asyncify.handleSleep((wakeUp) => {
-        start((value) => callUserCallback(() => wakeUp(value)));
+    sleep: start =>
+      Asyncify.handleSleep(wakeUp => {
+        start(value => callUserCallback(() => wakeUp(value)));
       }),
 
     // A key's text handed to a C++ function taking a string, with the function's answer.
@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
         _free(pointer);
       }
     },
-    string: (pointer) => UTF8ToString(pointer),
+    string: pointer => UTF8ToString(pointer),
     heap: (pointer, length) => HEAPU8.subarray(pointer, pointer + length),
 
     cwd: () => FS.cwd(),
@@ -53,9 +53,9 @@ mergeInto(LibraryManager.library, {
       FS.root.mount.opts = opts;
     },
     // The first sync, the drive's files into the tree, as the runtime syncs every mount.
-    populate: (callback) => FS.syncfs(true, callback),
+    populate: callback => FS.syncfs(true, callback),
     // The sync behind a file descriptor: a promise of its errno, EIO for a refused store.
-    syncDescriptor: (fd) => {
+    syncDescriptor: fd => {
       let stream;
       try {
         stream = SYSCALLS.getStreamFromFD(fd);
@@ -65,8 +65,8 @@ mergeInto(LibraryManager.library, {
       }
       const mount = stream.node.mount;
       if (!mount.type.syncfs) return Promise.resolve(0);
-      return new Promise((resolve) => {
-        mount.type.syncfs(mount, false, (err) => resolve(err ? ERRNO_CODES.EIO : 0));
+      return new Promise(resolve => {
+        mount.type.syncfs(mount, false, err => resolve(err ? ERRNO_CODES.EIO : 0));
       });
     },
   },
@@ -83,7 +83,7 @@ mergeInto(LibraryManager.library, {
     // The runtime's own directories, which are no part of drive C:.
     SystemDirs: ['/dev', '/proc', '/tmp', '/home'],
 
-    mount: (mount) => MEMFS.mount(mount),
+    mount: mount => MEMFS.mount(mount),
 
     syncfs: (mount, populate, callback) => {
       const opts = mount.opts;
@@ -102,27 +102,27 @@ mergeInto(LibraryManager.library, {
             opts.synced = local;
             callback(null);
           },
-          (e) => callback(e),
+          e => callback(e),
         );
     },
 
     // What tells a changed entry from an unchanged one; null when the path names nothing.
-    stamp: (path) => {
+    stamp: path => {
       let node;
       try {
         node = FS.lookupPath(path).node;
       } catch (e) {
         return null;
       }
-      if (FS.isDir(node.mode)) return { node, dir: true };
-      if (FS.isFile(node.mode)) return { node, dir: false, time: node.timestamp, size: node.usedBytes };
+      if (FS.isDir(node.mode)) return {node, dir: true};
+      if (FS.isFile(node.mode)) return {node, dir: false, time: node.timestamp, size: node.usedBytes};
       return null;
     },
 
     // The tree's directories and files, path -> stamp.
-    localSet: (mount) => {
+    localSet: mount => {
       const set = {};
-      const walk = (dir) => {
+      const walk = dir => {
         for (const name of FS.readdir(dir)) {
           if (name === '.' || name === '..') continue;
           const path = PATH.join2(dir, name);
@@ -144,7 +144,10 @@ mergeInto(LibraryManager.library, {
         const a = local[path];
         const b = old[path];
         if (b && a.node === b.node && a.dir === b.dir && a.time === b.time && a.size === b.size) continue;
-        changes.push([path, a.dir ? { dir: true } : { dir: false, data: MEMFS.getFileDataAsTypedArray(a.node).slice() }]);
+        changes.push([
+          path,
+          a.dir ? {dir: true} : {dir: false, data: MEMFS.getFileDataAsTypedArray(a.node).slice()},
+        ]);
       }
       for (const path of Object.keys(old).sort().reverse()) {
         if (!local[path]) changes.push([path, null]);
@@ -152,7 +155,7 @@ mergeInto(LibraryManager.library, {
       return changes;
     },
 
-    populate: (mount) => {
+    populate: mount => {
       const opts = mount.opts;
       for (const item of opts.drive.entries()) {
         const path = item[0];
@@ -166,7 +169,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       opts.synced = KTPFS.localSet(mount);
-      opts.mounted = opts.drive.mount({ apply: (changes) => KTPFS.apply(mount, changes), cwd: () => FS.cwd() });
+      opts.mounted = opts.drive.mount({apply: changes => KTPFS.apply(mount, changes), cwd: () => FS.cwd()});
     },
 
     // The page's changes to the drive, made in the tree too, and known as synced.
@@ -223,7 +226,7 @@ mergeInto(LibraryManager.library, {
     mountDrive: () => {
       const drive = Module['ktpDrive'];
       if (!drive) return;
-      KtpWeb.opts = { drive, synced: {}, mounted: null };
+      KtpWeb.opts = {drive, synced: {}, mounted: null};
       KtpRuntime.mountRoot(KTPFS, KtpWeb.opts);
       KtpRuntime.holdStart('ktp-drive');
       KtpRuntime.populate(() => {
@@ -251,12 +254,12 @@ mergeInto(LibraryManager.library, {
 
     // ---- input ----
 
-    input: (event) => {
+    input: event => {
       if (event.kind === 'key') {
         // Keys go straight into the key buffer, which keeps every one; the answer tells the page
         // whether the key was the program's or stays with the browser.
         // A direct call: ccall would wait for the whole program while it sleeps.
-        const taken = KtpRuntime.withString(event.key, (text) => _WebHostKey(text, event.ctrl ? 1 : 0));
+        const taken = KtpRuntime.withString(event.key, text => _WebHostKey(text, event.ctrl ? 1 : 0));
         KtpWeb.wakeUp();
         return taken !== 0;
       }
@@ -287,7 +290,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // A turn for the page now: a message comes back sooner than a timer of 0, which browsers stretch.
-    post: (f) => {
+    post: f => {
       if (!KtpWeb.channel) {
         KtpWeb.channel = new MessageChannel();
         KtpWeb.channel.port1.onmessage = () => {
@@ -316,7 +319,7 @@ mergeInto(LibraryManager.library, {
           osc.connect(gain);
           gain.connect(ctx.destination);
           osc.start();
-          KtpWeb.audio = { ctx, osc, gain, quietTimer: 0 };
+          KtpWeb.audio = {ctx, osc, gain, quietTimer: 0};
         } catch (e) {
           return;
         }
@@ -356,7 +359,7 @@ mergeInto(LibraryManager.library, {
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     // The sync starts inside the sleep: the import is called once more when the program wakes.
-    return KtpRuntime.sleep((wake) => KtpRuntime.syncDescriptor(fd).then(wake));
+    return KtpRuntime.sleep(wake => KtpRuntime.syncDescriptor(fd).then(wake));
   },
 
   ktp_web_present__deps: ['$KtpWeb'],
@@ -366,7 +369,7 @@ mergeInto(LibraryManager.library, {
     if (!KtpWeb.ctx) {
       // For the page's load time as the benchmarks measure it.
       if (typeof performance !== 'undefined' && performance.mark) performance.mark('ktp-first-frame');
-      KtpWeb.ctx = canvas.getContext('2d', { alpha: false });
+      KtpWeb.ctx = canvas.getContext('2d', {alpha: false});
       KtpWeb.image = KtpWeb.ctx.createImageData(canvas.width, canvas.height);
     }
     const bytes = KtpWeb.image.data;
@@ -378,7 +381,7 @@ mergeInto(LibraryManager.library, {
   ktp_web_wait__deps: ['$KtpWeb'],
   ktp_web_wait__sig: 'vi',
   ktp_web_wait: function (ms) {
-    KtpRuntime.sleep((wakeUp) => {
+    KtpRuntime.sleep(wakeUp => {
       let timer = 0;
       let finished = false;
       const finish = () => {
@@ -402,9 +405,9 @@ mergeInto(LibraryManager.library, {
   ktp_web_hold__deps: ['$KtpWeb'],
   ktp_web_hold__sig: 'dd',
   ktp_web_hold: function (nowMs) {
-    return KtpRuntime.sleep((wakeUp) => {
+    return KtpRuntime.sleep(wakeUp => {
       if (KtpWeb.stopped) return;
-      KtpWeb.clock.held(nowMs, (nextMs) => KtpWeb.post(() => wakeUp(nextMs)));
+      KtpWeb.clock.held(nowMs, nextMs => KtpWeb.post(() => wakeUp(nextMs)));
     });
   },
 
