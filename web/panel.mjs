@@ -77,6 +77,7 @@ function showFiles(drive, scroll) {
     const nameCell = row.insertCell();
     nameCell.className = 'name';
     nameCell.appendChild(downloadLink(file.name, file.name, 'Download ' + file.name, stillThere));
+    nameCell.title = file.name;
     const stem = file.name.replace(/\.[^.]*$/, '');
     const preview = downloadLink(
       'PNG',

@@ -410,10 +410,12 @@ export function compareScreen(base64, pngFile, name, masks) {
 
 // ---- files ----
 
+// The samples of the native build; a test comparing with them compares with something.
 export function sampleFiles() {
   const files = {};
   for (const name of fs.readdirSync(samplesDir))
     if (/\.(KTP|ICO)$/.test(name)) files[name] = fs.readFileSync(path.join(samplesDir, name));
+  if (Object.keys(files).length === 0) abort(`no samples in ${samplesDir}`);
   return files;
 }
 
@@ -488,4 +490,31 @@ export function directoryOrder(dir) {
   return execFileSync('ls', ['-U', '-1', dir], {encoding: 'utf8'})
     .split('\n')
     .filter(name => name && fs.statSync(path.join(dir, name)).isFile());
+}
+
+// What the page's store holds of drive C:, read straight from the browser's storage: path -> bytes
+// (null for a directory).
+export async function storedEntries(s) {
+  const list = await s.page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('ktp-drive-c', 1);
+        open.onsuccess = () => {
+          const store = open.result.transaction('entries').objectStore('entries');
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          values.onsuccess = () => {
+            open.result.close();
+            resolve(
+              keys.result.map((key, i) => [
+                key,
+                values.result[i].dir ? null : Array.from(values.result[i].data),
+              ]),
+            );
+          };
+        };
+        open.onerror = () => reject(open.error);
+      }),
+  );
+  return Object.fromEntries(list.map(([key, bytes]) => [key, bytes && Buffer.from(bytes)]));
 }
