@@ -5,7 +5,7 @@
 //
 //   convert_bench [--ktpico=PATH] [benchmark flags]
 //
-// PATH defaults to the ktpico built beside this benchmark (../tools/ktpico).
+// PATH defaults to the ktpico built beside this benchmark (../ktpico/ktpico).
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     }
     if (KtpicoPath.empty())
         KtpicoPath =
-            (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "ktpico").string();
+            (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ktpico" / "ktpico").string();
     if (!fs::exists(KtpicoPath)) {
         std::fprintf(stderr, "convert_bench: no ktpico at %s (use --ktpico=PATH)\n", KtpicoPath.c_str());
         return 1;

@@ -22,7 +22,7 @@ INDEX_OF = {((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255): i for i, rgb in en
 def ktpico_and_arguments(argv):
     """The ktpico the benchmarks measure (--ktpico=PATH, or the release build's), and the other arguments."""
     ktpico = next((a.split("=", 1)[1] for a in argv if a.startswith("--ktpico=")),
-                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "tools",
+                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "ktpico",
                                "ktpico"))
     return ktpico, [a for a in argv if not a.startswith("--ktpico=")]
 

@@ -151,6 +151,10 @@ std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates) {
     return Nearest(LabOf(c), candidates);
 }
 
+double ColourDifference(Rgb x, Rgb y) {
+    return Difference(LabOf(x), LabOf(y));
+}
+
 std::uint16_t ScreenColoursWithin(Rgb c, double margin) {
     static const std::array<Lab, 16> screen = ScreenLabs();
     const Lab lab = LabOf(c);

@@ -193,8 +193,8 @@ IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes) {
     return dir;
 }
 
-DecodedPng DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryInfo& e) {
-    DecodedPng result;
+DecodedPicture DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryInfo& e) {
+    DecodedPicture result;
     if (!e.problem.empty()) {
         result.error = e.problem;
         return result;
@@ -266,7 +266,7 @@ IconPicture ReadIconPicture(std::span<const std::uint8_t> bytes, bool fit) {
     }
     const IconEntryInfo* entry = ChooseEntry(dir, fit, result.error);
     if (!entry) return result;
-    DecodedPng pixels = DecodeIconEntry(bytes, *entry);
+    DecodedPicture pixels = DecodeIconEntry(bytes, *entry);
     if (!pixels.error.empty()) {
         result.error = pixels.error;
         return result;

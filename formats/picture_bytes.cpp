@@ -36,7 +36,7 @@ LoadedPicture GridOfIconBytes(std::span<const std::uint8_t> b, const ReadOptions
 LoadedPicture GridOfPngBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     LoadedPicture result;
     result.kind = PictureKind::Png;
-    DecodedPng png = DecodePng(bytes);
+    DecodedPicture png = DecodePng(bytes);
     if (!png.error.empty()) {
         result.error = png.error;
         return result;

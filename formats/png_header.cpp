@@ -53,8 +53,3 @@ bool PngRowsCannotFit(std::span<const std::uint8_t> bytes, const PngHeader& head
                                         static_cast<unsigned>(header.bitsPerPixel) / 8;
     return leastRowBytes / DeflateMostOut > bytes.size();
 }
-
-std::size_t LibpngLargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width) {
-    constexpr std::size_t Spare = 64 * 1024;
-    return std::max({bytes.size(), std::size_t{8} * width, LibpngTextLimit}) + Spare;
-}

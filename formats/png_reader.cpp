@@ -1,7 +1,7 @@
 #include "formats/png_reader.h"
 
 #include "formats/checksums.h"
-#include "private/png_reading.h"
+#include "private/inflate.h"
 
 #include <array>
 #include <cstdlib>
@@ -245,8 +245,8 @@ void PutPixel(const Header& h, const Colours& c, std::span<const std::uint8_t> r
     }
 }
 
-DecodedPng Refuse(std::string why) {
-    DecodedPng r;
+DecodedPicture Refuse(std::string why) {
+    DecodedPicture r;
     r.error = std::move(why);
     return r;
 }
@@ -276,17 +276,21 @@ std::string ReadChunks(std::span<const std::uint8_t> bytes, Header& h, Colours& 
         const auto type = bytes.subspan(at + 4, 4);
         const auto data = bytes.subspan(at + 8, length);
         const std::string name = ChunkName(type);
-        if (Crc32(bytes.subspan(at + 4, 4 + static_cast<std::size_t>(length))) !=
-            Big32(bytes, at + 8 + length))
-            return "the PNG data is damaged (a CRC error in the " + name + " chunk)";
-        at += 12 + static_cast<std::size_t>(length);
         for (const std::uint8_t ch : type)
             if (!IsLetter(ch)) return "not a valid PNG (a chunk type of other than letters)";
+        const bool crcRight = Crc32(bytes.subspan(at + 4, 4 + static_cast<std::size_t>(length))) ==
+                              Big32(bytes, at + 8 + length);
+        at += 12 + static_cast<std::size_t>(length);
         if (!seenHeader && name != "IHDR") return "not a valid PNG (no header chunk first)";
         if (dataOpen && name != "IDAT") {
             dataOpen = false;
             dataDone = true;
         }
+        // A damaged ancillary chunk (text, time, gamma, transparency...) is passed over, as libpng and
+        // browsers pass over it: the picture is whole without it. Damage to the rest is damage to the
+        // picture.
+        if (!crcRight && (type[0] & 0x20) != 0) continue; // it still ends a run of image data
+        if (!crcRight) return "the PNG data is damaged (a CRC error in the " + name + " chunk)";
         // Past the picture's data libpng heeds only a second header and the end, so the desktop reads
         // such a file whatever stands there; so does the page.
         if (dataDone && name != "IHDR" && name != "IEND") continue;
@@ -471,10 +475,12 @@ std::string PutPixels(const Header& h, const Colours& colours, std::vector<std::
     return {};
 }
 
-} // namespace
+using PngInflate = Inflated (*)(std::span<const std::uint8_t> stream, std::size_t limit);
 
-DecodedPng ReadPngPictureWith(std::span<const std::uint8_t> bytes, PngInflate inflate) {
+DecodedPicture ReadWith(std::span<const std::uint8_t> bytes, PngInflate inflate) {
     if (!IsPng(bytes)) return Refuse("not a PNG");
+    if (bytes.size() < 8 + 8 + 13 || Big32(bytes, 8) != 13 || ChunkName(bytes.subspan(12, 4)) != "IHDR")
+        return Refuse("a PNG without a valid header chunk");
     Header h;
     Colours colours;
     std::vector<std::uint8_t> compressed;
@@ -483,12 +489,18 @@ DecodedPng ReadPngPictureWith(std::span<const std::uint8_t> bytes, PngInflate in
     Inflated raw = inflate(compressed, expected);
     if (!raw.error.empty()) return Refuse("the PNG data is damaged (" + raw.error + ")");
     if (raw.bytes.size() < expected) return Refuse("the PNG data is cut short (not enough image data)");
-    DecodedPng result;
+    DecodedPicture result;
     if (std::string fault = PutPixels(h, colours, raw.bytes, result.picture); !fault.empty())
         return Refuse(fault);
     return result;
 }
 
-DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes) {
-    return ReadPngPictureWith(bytes, InflateZlib);
+} // namespace
+
+DecodedPicture DecodePng(std::span<const std::uint8_t> bytes) {
+    return ReadWith(bytes, InflateImageData);
+}
+
+DecodedPicture ReadPngPicture(std::span<const std::uint8_t> bytes) {
+    return ReadWith(bytes, InflateZlib);
 }

@@ -1,7 +1,7 @@
 // ktpico's grid text reader over arbitrary text: a refusal names a line of the text, and a grid it
 // accepts reads back the same from its own formatting.
 #include "fuzz/fuzz_support.h"
-#include "tools/ktpico/grid_text.h"
+#include "ktpico/grid_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const IconDirectory directory = ReadIconDirectory(bytes);
     for (const IconEntryInfo& entry : directory.entries) {
         if (!entry.problem.empty()) continue;
-        const DecodedPng decoded = DecodeIconEntry(bytes, entry);
+        const DecodedPicture decoded = DecodeIconEntry(bytes, entry);
         FuzzCheck(!decoded.error.empty() || (Whole(decoded.picture) && decoded.picture.width == entry.width &&
                                              decoded.picture.height == entry.height),
                   "a decoded entry has the size its image data gives");
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       (Whole(picture.picture) && picture.picture.width == 32 && picture.picture.height == 32),
                   "an icon's picture is 32 x 32");
     }
-    const DecodedPng png = DecodePng(bytes);
+    const DecodedPicture png = DecodePng(bytes);
     FuzzCheck(!png.error.empty() ||
                   (Whole(png.picture) && static_cast<std::uint64_t>(png.picture.width) *
                                                  static_cast<std::uint64_t>(png.picture.height) <=

@@ -4,8 +4,8 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
-#include "formats/png_writer_own.h"
-#include "tools/ktpico/grid_text.h"
+#include "formats/png_reader.h"
+#include "ktpico/grid_text.h"
 
 #include <png.h>
 
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     Seed("png_reader", "picture.png", png);
     // Rows of an odd width, which end inside a byte; stored blocks, whose pixels a mutation reaches.
     Seed("png_reader", "stored.png",
-         WriteIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
+         WriteStoredIndexedPng(std::vector<std::uint8_t>(61 * 7, 9), 61, 7, ScreenColours));
     const std::pair<const char*, png_uint_32> formats[] = {
         {"grey8.png", PNG_FORMAT_GRAY},     {"grey16.png", PNG_FORMAT_LINEAR_Y},
         {"grey_alpha8.png", PNG_FORMAT_GA}, {"grey_alpha16.png", PNG_FORMAT_LINEAR_Y_ALPHA},

@@ -1,7 +1,16 @@
-// Our own PNG reader against libpng, set up to the same rules, over arbitrary bytes: both refuse, or
-// both give the same pixels; the native decoder gives them too; and no reader reads outside the bytes
-// or takes more memory than the fuzzer allows. Each input is tried as it is and with every chunk's CRC
-// made right, so that a mutation reaches past the CRC check.
+// The PNG reader against libpng, its oracle, over arbitrary bytes: both refuse, or both give the same
+// pixels; natively, with zlib behind its inflate step, the reader gives the page's answer to the letter;
+// and no reader reads outside the bytes or takes more memory than the fuzzer allows. Each input is tried
+// as it is and with every chunk's CRC made right, so that a mutation reaches past the CRC check.
+//
+// Where the reader and libpng part on purpose, the reference (tests/support/png_reference.cpp) is set
+// to the reader's rule:
+// - a chunk before the header: libpng passes over an unknown one; the reader refuses the file, as the
+//   programs always have;
+// - the zlib data after the last row: libpng reads it only as far as the IDAT chunk it is in, so a
+//   check value missing or wrong in a later one goes unseen; the reader checks the data to its end;
+// - a side past a million pixels: libpng's own limit, lifted there; for both the limit is the
+//   picture's 2^24 pixels.
 #include "formats/checksums.h"
 #include "formats/png_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -28,8 +37,8 @@ std::vector<std::uint8_t> WithRightCrcs(std::span<const std::uint8_t> bytes) {
 }
 
 void Compare(std::span<const std::uint8_t> bytes) {
-    const DecodedPng ours = ReadPngPicture(bytes);
-    const DecodedPng theirs = ReferenceDecodePng(bytes);
+    const DecodedPicture ours = ReadPngPicture(bytes);
+    const DecodedPicture theirs = ReferenceDecodePng(bytes);
     if (ours.error.empty() != theirs.error.empty())
         std::fprintf(stderr, "ours: \"%s\", libpng: \"%s\"\n", ours.error.c_str(), theirs.error.c_str());
     FuzzCheck(ours.error.empty() == theirs.error.empty(), "the reader refuses what libpng refuses");
@@ -42,12 +51,9 @@ void Compare(std::span<const std::uint8_t> bytes) {
                       ours.picture.height == theirs.picture.height &&
                       ours.picture.rgba == theirs.picture.rgba,
                   "the reader gives libpng's pixels");
-    // Natively the reader has zlib's inflate and libpng reads what it refuses: what it reads, it reads
-    // the same there, short of libpng's million-pixel side.
-    const DecodedPng native = DecodePng(bytes);
-    if (ours.error.empty() && ours.picture.width <= 1000000 && ours.picture.height <= 1000000)
-        FuzzCheck(native.error.empty() && native.picture.rgba == ours.picture.rgba,
-                  "natively the same pixels");
+    const DecodedPicture native = DecodePng(bytes);
+    FuzzCheck(native.error == ours.error && native.picture.rgba == ours.picture.rgba,
+              "natively the page's answer");
 }
 
 } // namespace

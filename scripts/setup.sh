@@ -6,14 +6,15 @@
 set -euo pipefail
 # Building and running tegelzet, rastrum and ktpico and the image loader; a screenshot goes to the
 # user's pictures directory.
-programs=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev libgdk-pixbuf-2.0-dev xdg-user-dirs)
+programs=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libgdk-pixbuf-2.0-dev xdg-user-dirs)
 # The tests, the benchmarks and the web page: the test frameworks, a real window under Xvfb with a
-# small window manager, worked by xdotool and read through the X library, outside readers of our files,
+# small window manager, worked by xdotool and read through the X library, outside readers of our files
+# (libpng, the reference our PNG reader and writer are held to),
 # the desktop's own tools that check an install, GdkPixbuf from Python, the package's builders and
 # checker, the compiler and browser of the page, the fuzzers' compiler, the formatter of the format
 # check, and the modules and libraries Debian's own Node loads (the browser tests run once under it;
 # see debian-node.sh).
-checks=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
+checks=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps imagemagick icoutils python3-pil
         evilwm x11-utils python3-xlib
         desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db mandoc
         python3-gi gir1.2-gdkpixbuf-2.0 dpkg-dev lintian

@@ -53,7 +53,7 @@ void UnmarkTile(const Rect& tile) {
 
 // The box is removed again before the tile's pixels are read, so a tile under it exports whole.
 void NameBox() {
-    ShowStatus("TYPE EEN FILENAAM IN VAN MAXIMAAL 8 LETTERS(TEKENS)", 10);
+    ShowStatus(FileNameHint);
     std::vector<std::uint8_t> under = SaveRegion(242, 362, 397, 397);
     FillBlock(242, 362, 397, 397, 4);
     FillBlock(250, 370, 389, 390, 0);
@@ -114,7 +114,7 @@ void ExportTile(const Rect& tile) {
 // The cursor stays hidden from the hit until the menu shows it again.
 void ExportIcon() {
     if (FileCount == 0) return;
-    ShowStatus("KIES EEN TEKENING UIT OM TE SAVEN NAAR EEN WINDOW ICON", 9);
+    ShowStatus(PickTileHint);
     PickedTile = {0, 0, 0, 0};
     MouseSetXRange(5, 630);
     MouseSetYRange(5, 430);

@@ -74,7 +74,7 @@ bool DrawTiles() {
         const int place = entry % PerPage;
         DrawTile(TileAt(place % TileColumns, place / TileColumns), PathPrefix + NameTable[entry]);
         if (place == PerPage - 1) {
-            ShowStatus("LINKERMUISKNOP = VERVOLG \\ RECHTERMUISKNOP = MENU", 12);
+            ShowStatus(NextPageHint);
             WaitForButton(true);
             if (Mouse.right) return false;
             ClearViewPort();
@@ -107,7 +107,7 @@ void ImageGallery() {
         EmptyDirectoryScreen();
     else if (!DrawTiles())
         return;
-    ShowStatus("DRUK OP RECHTERMUISKNOP VOOR MENU", 11);
+    ShowStatus(GalleryEndHint);
     WaitForButton(false);
 }
 

@@ -66,7 +66,7 @@ void InfoScreen() {
     DrawTitleBox();
     DrawTextPanel();
     DrawBannerBox();
-    ShowStatus("RECHTERMUISKNOP = MENU", 12);
+    ShowStatus(InfoHint);
     for (int k = 0; k < 8; ++k) ShadowText(80, 180 + 12 * k, InfoLines[k], 0, 11, 9, 1);
     VideoRefreshOn();
     do MouseRead(Mouse);

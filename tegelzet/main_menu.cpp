@@ -61,8 +61,8 @@ void MainMenu() {
     menu.title = "HOOFDMENU";
     menu.buttons = MenuButtons;
     menu.layout = SixButtonMenu;
-    menu.hint = "MAAK EEN KEUS UIT HET MENU";
-    menu.hintColour = 13;
+    menu.hint = MenuHint.text;
+    menu.hintColour = MenuHint.colour;
     menu.showHint = ShowStatus;
     menu.runCommand = RunCommand;
     RunMenu(menu);

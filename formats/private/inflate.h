@@ -16,3 +16,7 @@ struct Inflated {
 // check value, and the rest dropped. A stream that ends short of limit is still good; the caller
 // decides whether that is enough.
 Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit);
+
+// The PNG reader's inflate step, InflateZlib's answers: natively by zlib in one call where that is sure to
+// give the same (inflate_zlib.cpp), on the page, which has no zlib, InflateZlib itself (own_packing.cpp).
+Inflated InflateImageData(std::span<const std::uint8_t> stream, std::size_t limit);

@@ -1,6 +1,6 @@
 #pragma once
 // clang-format off
-// Written by tools/colour_cube --cells; do not edit. For each block of 16 x 16 x 16 colours,
+// Written by devtools/colour_cube --cells; do not edit. For each block of 16 x 16 x 16 colours,
 // block (r / 16) * 256 + (g / 16) * 16 + b / 16, the screen colours (bit i for index i)
 // that its colours choose as nearest.
 #include <array>

@@ -237,7 +237,7 @@ void WriteShot(const ScriptEvent& event) {
         const std::span<const std::uint8_t> video = VideoMemory();
         std::copy(video.begin(), video.end(), frame.begin());
     }
-    if (!WriteIndexedPng(event.file, frame, ScreenWidth, ScreenHeight))
+    if (!WriteShotPng(event.file, frame, ScreenWidth, ScreenHeight))
         ReplayFault("line " + std::to_string(event.line) + ": cannot write " + event.file);
 }
 

@@ -7,8 +7,7 @@
 #include "platform/host/keyboard.h"
 #include "platform/host/mouse.h"
 #include "private/host_window_internal.h"
-
-#include <poll.h>
+#include "private/host_window_system.h"
 
 #include <algorithm>
 #include <string_view>
@@ -181,8 +180,7 @@ void WaitForEvents(int timeoutMs) {
     WindowState& w = Host();
     timeoutMs = std::max(timeoutMs, 1);
     if (w.displayFd >= 0) {
-        pollfd display{w.displayFd, POLLIN, 0};
-        const bool readable = poll(&display, 1, timeoutMs) > 0;
+        const bool readable = DisplayReadable(w.displayFd, timeoutMs);
         if (readable || RealUs() - w.pacing.lastTurnUs >= StragglerPumpUs) DrainEvents();
         return;
     }

@@ -75,7 +75,7 @@ std::uint64_t Fnv1a(std::uint64_t h, std::uint8_t v) {
 // sRGB-to-CIELAB conversion, through the C library's powf, cbrtf, atan2, sin, cos, exp, pow and hypot
 // (glibc 2.36, gcc 12 -O2, x86-64). The table was written as 16,777,216 bytes, colour r * 65536 + g * 256
 // + b at that offset (sha256 f7ac6d50b53f34daae230afcc73050b87edeeaca5dd7ad587d262d1eb0092afe), and
-// hashed with FNV-1a 64, whole and every 97th byte from offset 0. tools/colour_cube prints the same hash.
+// hashed with FNV-1a 64, whole and every 97th byte from offset 0. devtools/colour_cube prints the same hash.
 TEST(NearestScreenColour, EveryColourChoosesAsBefore) {
 #ifdef KTP_SANITIZE
     constexpr std::uint32_t Step = 97;

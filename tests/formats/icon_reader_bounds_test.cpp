@@ -138,7 +138,7 @@ TEST_P(IconReaderBound, IsReadInsideAndRefusedOutsideWithItsReason) {
     }
     EXPECT_EQ(problem, GetParam().problem);
     if (!problem.empty()) return;
-    const DecodedPng pixels = DecodeIconEntry(bytes, dir.entries[0]);
+    const DecodedPicture pixels = DecodeIconEntry(bytes, dir.entries[0]);
     ASSERT_EQ(pixels.error, "");
     const auto& rgba = pixels.picture.rgba;
     ASSERT_EQ(rgba.size(), static_cast<std::size_t>(dir.entries[0].width) * dir.entries[0].height * 4);
@@ -163,7 +163,7 @@ TEST(IconReaderPixels, AnIndexPastTheColoursUsedIsBlack) {
     ASSERT_EQ(dir.error, "");
     ASSERT_EQ(dir.entries[0].problem, "");
     ASSERT_EQ(dir.entries[0].paletteSize, 2);
-    const DecodedPng pixels = DecodeIconEntry(bytes, dir.entries[0]);
+    const DecodedPicture pixels = DecodeIconEntry(bytes, dir.entries[0]);
     ASSERT_EQ(pixels.error, "");
     const std::vector<std::uint8_t> firstRow(pixels.picture.rgba.begin(), pixels.picture.rgba.begin() + 16);
     EXPECT_EQ(firstRow, (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 255, 0xC0, 0xB0, 0xA0, 255, 0, 0, 0, 255,

@@ -54,7 +54,7 @@ TEST(IconReader, OurOwnLayoutReadsAsOneEntryOfItsPixels) {
     const auto& e = dir.entries[0];
     EXPECT_EQ(DescribeEntry(e), "32 x 32 4-bit");
     EXPECT_EQ(e.paletteSize, 16);
-    const DecodedPng pixels = DecodeIconEntry(bytes, e);
+    const DecodedPicture pixels = DecodeIconEntry(bytes, e);
     ASSERT_EQ(pixels.error, "");
     EXPECT_EQ(MapToGrid(pixels.picture, false), Ramp());
 }
@@ -110,7 +110,7 @@ TEST(IconReader, DamagedBytesAreNeverReadOutsideTheFile) {
             if (round % 5 == 0) bytes.resize(rng() % bytes.size());
             const IconDirectory dir = ReadIconDirectory(bytes);
             for (const auto& e : dir.entries) {
-                const DecodedPng p = DecodeIconEntry(bytes, e);
+                const DecodedPicture p = DecodeIconEntry(bytes, e);
                 if (p.error.empty()) {
                     EXPECT_EQ(p.picture.rgba.size(), static_cast<std::size_t>(e.width) * e.height * 4);
                 }
@@ -171,7 +171,7 @@ TEST(IconReader, MaskBitsGoFromTheHighBitLeftToRight) {
         bytes[c.at] = c.bits;
         const IconDirectory dir = ReadIconDirectory(bytes);
         ASSERT_EQ(dir.error, "");
-        const DecodedPng pixels = DecodeIconEntry(bytes, dir.entries[0]);
+        const DecodedPicture pixels = DecodeIconEntry(bytes, dir.entries[0]);
         ASSERT_EQ(pixels.error, "");
         for (int y = 0; y < GridSize; ++y)
             for (int x = 0; x < GridSize; ++x) {

@@ -68,7 +68,7 @@ struct Pixel {
     std::uint8_t r, g, b, a;
 };
 
-Pixel PixelAt(const DecodedPng& png, int x, int y) {
+Pixel PixelAt(const DecodedPicture& png, int x, int y) {
     const std::uint8_t* p = &png.picture.rgba[(static_cast<std::size_t>(y) * png.picture.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
@@ -97,7 +97,8 @@ TEST(PngChunks, AKeyIsComparedAtTheSampleDepth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedPng png = ReadPngPicture(PngFile({c.header, {"tRNS", c.key}, {"IDAT", Zlib(c.row)}}));
+        const DecodedPicture png =
+            ReadPngPicture(PngFile({c.header, {"tRNS", c.key}, {"IDAT", Zlib(c.row)}}));
         ASSERT_EQ(png.error, "");
         const Pixel first = PixelAt(png, 0, 0), second = PixelAt(png, 1, 0);
         EXPECT_EQ((Bytes{first.r, first.g, first.b, first.a}),
@@ -123,7 +124,7 @@ TEST(PngChunks, APaletteAlphaTableAsLongAsThePaletteCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedPng png =
+        const DecodedPicture png =
             ReadPngPicture(PngFile({Header(2, 1, 1, 3), palette, {"tRNS", c.alphas}, {"IDAT", Zlib(row)}}));
         ASSERT_EQ(png.error, "");
         const Pixel first = PixelAt(png, 0, 0), second = PixelAt(png, 1, 0);
@@ -136,7 +137,7 @@ TEST(PngChunks, APaletteAlphaTableAsLongAsThePaletteCounts) {
 TEST(PngChunks, AnInterlaceMethodPastAdam7IsRefused) {
     const Bytes row{0, 200};
     for (const int method : {2, 3, 255}) {
-        const DecodedPng png = ReadPngPicture(PngFile({Header(1, 1, 8, 0, method), {"IDAT", Zlib(row)}}));
+        const DecodedPicture png = ReadPngPicture(PngFile({Header(1, 1, 8, 0, method), {"IDAT", Zlib(row)}}));
         EXPECT_NE(png.error.find("unknown interlace method"), std::string::npos)
             << method << ": " << png.error;
     }
@@ -150,10 +151,10 @@ TEST(PngChunks, ImageDataAfterAnotherChunkIsNoPartOfThePicture) {
     const Bytes z = Zlib(rows);
     const Bytes head(z.begin(), z.begin() + 4), rest(z.begin() + 4, z.end());
     const Chunk header = Header(3, 2, 8, 0);
-    const DecodedPng together = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", rest}}));
+    const DecodedPicture together = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", rest}}));
     ASSERT_EQ(together.error, "");
     EXPECT_EQ(PixelAt(together, 2, 1).g, 6);
-    const DecodedPng split =
+    const DecodedPicture split =
         ReadPngPicture(PngFile({header, {"IDAT", head}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", rest}}));
     EXPECT_NE(split.error.find("cut short"), std::string::npos) << split.error;
     EXPECT_TRUE(split.picture.rgba.empty());
@@ -166,7 +167,7 @@ TEST(PngChunks, PastThePicturesDataOnlyASecondHeaderCounts) {
     Bytes colours(9 * 3);
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint8_t>(i * 9);
     const Chunk realPalette{"PLTE", colours}, data{"IDAT", Zlib({0, 1, 2, 3})};
-    const DecodedPng plain = ReadPngPicture(PngFile({header, realPalette, data}));
+    const DecodedPicture plain = ReadPngPicture(PngFile({header, realPalette, data}));
     ASSERT_EQ(plain.error, "");
     const struct {
         const char* name;
@@ -185,7 +186,7 @@ TEST(PngChunks, PastThePicturesDataOnlyASecondHeaderCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes png = PngFile(c.chunks);
-        const DecodedPng ours = ReadPngPicture(png), native = DecodePng(png);
+        const DecodedPicture ours = ReadPngPicture(png), native = DecodePng(png);
         EXPECT_EQ(ours.error.empty(), c.read) << ours.error;
         EXPECT_EQ(ReferenceDecodePng(png).error.empty(), c.read);
         EXPECT_EQ(native.error.empty(), c.read) << native.error;
@@ -203,7 +204,7 @@ TEST(PngChunks, ACheckValueSplitOverTwoChunksIsCheckedWhole) {
     const Bytes z = Zlib({0, 5, 6, 7});
     const Chunk header = Header(3, 1, 8, 0);
     const Bytes head(z.begin(), z.end() - 2), tail(z.end() - 2, z.end());
-    const DecodedPng whole = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", tail}}));
+    const DecodedPicture whole = ReadPngPicture(PngFile({header, {"IDAT", head}, {"IDAT", tail}}));
     ASSERT_EQ(whole.error, "");
     EXPECT_EQ(PixelAt(whole, 2, 0).r, 7);
     Bytes damaged = tail;
@@ -216,39 +217,41 @@ TEST(PngChunks, ACheckValueSplitOverTwoChunksIsCheckedWhole) {
 }
 
 // A few bytes that claim far more than they hold are refused as cut short without the room they claim:
-// libpng makes room for a chunk as long as its length says, and clears it, before it reads the chunk,
-// and a header's size would be the picture's room, 128 MB for 4096 x 4096 pixels of 16-bit colour.
+// a chunk's length, almost 2 GB, past the end of the file, and a header's size, which would be the
+// picture's room, 128 MB for 4096 x 4096 pixels of 16-bit colour. libpng makes room for a chunk as long
+// as its length says, and clears it, before it reads the chunk: the reference is held to that too.
 TEST(PngChunks, AFileThatClaimsMoreThanItHoldsTakesNoRoomForIt) {
     Bytes text = PngFile({Header(3, 1, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib({0, 1, 2, 3})}});
-    text[8 + 25] = 0x7F; // the text chunk's length, almost 2 GB, past the end of the file
+    text[8 + 25] = 0x7F;
     const Bytes rows(40 * (1 + 4096 * 8), 0);
     const Bytes large = PngFile({Header(4096, 4096, 16, 6), {"IDAT", Zlib(rows)}});
-    for (const auto& [png, reason] :
-         {std::pair{text, "read beyond end of data"}, std::pair{large, "Not enough image data"}}) {
+    for (const auto& [png, reason] : {std::pair{text, "cut short (a chunk is missing its end)"},
+                                      std::pair{large, "not enough image data"}}) {
         SCOPED_TRACE(reason);
-        const DecodedPng read = DecodePng(png);
-        EXPECT_NE(read.error.find(reason), std::string::npos) << read.error;
+        for (const DecodedPicture& read : {DecodePng(png), ReadPngPicture(png)})
+            EXPECT_NE(read.error.find(reason), std::string::npos) << read.error;
     }
-    // The reference, which makes room for the picture it is to compare, is held to the first alone.
     EXPECT_NE(ReferenceDecodePng(text).error.find("read beyond end of data"), std::string::npos);
+    EXPECT_NE(ReferenceDecodePng(large).error.find("Not enough image data"), std::string::npos);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss, 96 * 1024) << "kilobytes at the most";
 }
 
 // Zeros stored at deflate's most, a thousand bytes and more of rows for each byte of the file, beside
-// a text chunk with a wrong CRC, which ours refuses and libpng passes over: natively the file is read,
-// however little of it there is for its rows.
-TEST(PngChunks, APictureStoredAtDeflatesMostIsReadByLibpng) {
+// a text chunk with a wrong CRC, which is passed over: the file is read, however little of it there is
+// for its rows; natively zlib leaves it to the inflate that grows as it goes, which gives the same.
+TEST(PngChunks, APictureStoredAtDeflatesMostIsRead) {
     const Bytes rows(2048 * (1 + 2048), 0);
     Bytes png = PngFile({Header(2048, 2048, 8, 0), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib(rows)}});
     png[8 + 25 + 8] ^= 1;
     ASSERT_GT(rows.size() / png.size(), 1000u);
-    ASSERT_NE(ReadPngPicture(png).error, "");
-    const DecodedPng read = DecodePng(png);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.picture.width, 2048);
-    EXPECT_EQ(PixelAt(read, 2047, 2047).a, 255);
+    ASSERT_EQ(ReferenceDecodePng(png).error, "");
+    for (const DecodedPicture& read : {DecodePng(png), ReadPngPicture(png)}) {
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.picture.width, 2048);
+        EXPECT_EQ(PixelAt(read, 2047, 2047).a, 255);
+    }
 }
 
 // Deflate bits go least significant first; Huffman codes go most significant bit first.
@@ -267,7 +270,7 @@ struct BitWriter {
 };
 
 // A 1 x 1 grey picture whose zlib stream is the header given and then the deflate bits.
-DecodedPng ReadStream(std::uint8_t cmf, std::uint8_t flags, const Bytes& deflate) {
+DecodedPicture ReadStream(std::uint8_t cmf, std::uint8_t flags, const Bytes& deflate) {
     Bytes z{cmf, flags};
     z.insert(z.end(), deflate.begin(), deflate.end());
     z.insert(z.end(), 8, 0); // room for the check value: the fault must be the bits', not the end's
@@ -342,7 +345,7 @@ TEST(PngChunks, RunsOfTheLongestLengthAreCopiedWhole) {
         rows.insert(rows.end(), Width, 0x5A);
     }
     for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_RLE}) {
-        const DecodedPng png =
+        const DecodedPicture png =
             ReadPngPicture(PngFile({Header(Width, Height, 8, 0), {"IDAT", Zlib(rows, 9, strategy)}}));
         ASSERT_EQ(png.error, "") << strategy;
         for (int y = 0; y < Height; ++y)
@@ -378,7 +381,7 @@ TEST(PngChunks, ACheckValueCoversDataFarPastThePicture) {
         Bytes rows{0, 77};
         for (std::size_t i = 0; i < extra; ++i) rows.push_back(static_cast<std::uint8_t>(i * 31 + i / 251));
         Bytes z = Zlib(rows);
-        const DecodedPng png = ReadPngPicture(PngFile({Header(1, 1, 8, 0), {"IDAT", z}}));
+        const DecodedPicture png = ReadPngPicture(PngFile({Header(1, 1, 8, 0), {"IDAT", z}}));
         ASSERT_EQ(png.error, "");
         EXPECT_EQ(PixelAt(png, 0, 0).r, 77);
         z.back() ^= 1; // the Adler-32's last byte
@@ -485,7 +488,7 @@ TEST(PngChunks, EveryFilterOfEveryLayoutOfLargePicturesReadsAsWritten) {
             const Bytes z = Zlib(Filtered(rows, filtering.types, bpp));
             ASSERT_EQ(z[0], 0x78);
             const Bytes png = PngFile({Header(Width, Height, layout.depth, layout.colourType), {"IDAT", z}});
-            for (const DecodedPng& read : {ReadPngPicture(png), DecodePng(png)}) {
+            for (const DecodedPicture& read : {ReadPngPicture(png), DecodePng(png)}) {
                 if (filtering.refused) {
                     EXPECT_NE(read.error, "");
                     continue;
@@ -497,9 +500,10 @@ TEST(PngChunks, EveryFilterOfEveryLayoutOfLargePicturesReadsAsWritten) {
     }
 }
 
-// DecodePng reads with our reader what it takes and leaves the rest to libpng: each file gets
-// libpng's answer, where the two readers part and where libpng's own limits decide.
-TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
+// Natively the reader inflates with zlib where zlib is sure to give the same answer, and with its own
+// inflate, the page's, elsewhere: each file gets the page's answer, pixels and reason alike, where
+// zlib would part from ours and where libpng, which the programs once shipped, had limits of its own.
+TEST(PngChunks, NativelyEveryFileGetsThePagesAnswer) {
     constexpr std::uint32_t Width = 64, Height = 48;
     Bytes rows;
     for (std::uint32_t y = 0; y < Height; ++y) {
@@ -521,7 +525,6 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
         Bytes png;
         const char* refusal; // nullptr: read as written
     } cases[] = {
-        // Ours refuses a damaged chunk of any kind; libpng passes over an ancillary one.
         {"an ancillary chunk with a wrong CRC",
          [&] {
              Bytes png = PngFile({header, {"tEXt", {'a', 0, 'b'}}, {"IDAT", z}});
@@ -531,7 +534,7 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
          nullptr},
         {"a wrong check value", withStream([](Bytes& s) { s.back() ^= 1; }), "incorrect data check"},
         {"a check value cut short", withStream([](Bytes& s) { s.resize(s.size() - 2); }),
-         "Not enough image data"},
+         "cut short before its check value"},
         {"a header whose check bits are wrong", withStream([](Bytes& s) { s[1] = 0x9D; }),
          "incorrect header check"},
         {"a preset dictionary", withStream([](Bytes& s) { s[1] = 0x20; }), // 0x7820 is a multiple of 31
@@ -547,13 +550,12 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
                                                                return more;
                                                            }())}}),
          nullptr},
-        // libpng's limit: a side of at most a million pixels.
-        {"a side of a million and one pixels",
-         PngFile({Header(1'000'001, 1, 8, 0), {"IDAT", Zlib(Bytes(1'000'002, 0))}}), "Invalid IHDR data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedPng read = DecodePng(c.png);
+        const DecodedPicture read = DecodePng(c.png), page = ReadPngPicture(c.png);
+        EXPECT_EQ(read.error, page.error);
+        EXPECT_EQ(read.picture.rgba, page.picture.rgba);
         if (!c.refusal) {
             ASSERT_EQ(read.error, "");
             EXPECT_EQ(read.picture.width, static_cast<int>(Width));
@@ -563,4 +565,11 @@ TEST(PngChunks, NativelyEveryFileGetsLibpngsAnswer) {
             EXPECT_NE(read.error.find(c.refusal), std::string::npos) << read.error;
         }
     }
+    // libpng refused a side past a million pixels however sound the file; the reader's limit is the
+    // picture's pixels.
+    const Bytes wide = PngFile({Header(1'000'001, 1, 8, 0), {"IDAT", Zlib(Bytes(1'000'002, 0))}});
+    const DecodedPicture read = DecodePng(wide);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.picture.width, 1'000'001);
+    EXPECT_EQ(read.picture.rgba, ReadPngPicture(wide).picture.rgba);
 }

@@ -139,7 +139,7 @@ std::vector<std::uint8_t> Expected(const std::vector<Wide>& pixels) {
 void ExpectAllRead(const std::vector<Wide>& pixels, std::initializer_list<Encoding> encodings) {
     const auto expected = Expected(pixels);
     for (const Encoding& e : encodings) {
-        const DecodedPng d = DecodePng(Write(pixels, e));
+        const DecodedPicture d = DecodePng(Write(pixels, e));
         ASSERT_EQ(d.error, "") << e.what;
         EXPECT_EQ(d.picture.width, Width) << e.what;
         EXPECT_EQ(d.picture.height, Height) << e.what;
@@ -242,7 +242,7 @@ TEST(PngReading, ColourKeysAndOneBitGreysReadAsTheirAlpha) {
 TEST(PngReading, SixteenBitColourKeysMatchExactly) {
     std::vector<Wide> pixels(Width * Height, Wide{33025, 40, 21945, 65535}); // the key: all transparent
     pixels[5] = {33024, 40, 21945, 65535}; // 8-bit, a colour next to the key's; but not the key
-    const DecodedPng d = DecodePng(Write(pixels, {"RGB 16 with tRNS", Rgb, 16, false, true}));
+    const DecodedPicture d = DecodePng(Write(pixels, {"RGB 16 with tRNS", Rgb, 16, false, true}));
     ASSERT_EQ(d.error, "");
     EXPECT_EQ(d.picture.rgba[3], 0);
     EXPECT_EQ(d.picture.rgba[4 * 4 + 3], 0);

@@ -2,7 +2,6 @@
 // picture, and over damaged files.
 #include "formats/colours.h"
 #include "formats/png_reader.h"
-#include "formats/png_writer_own.h"
 #include "support/png_reference.h"
 
 #include <gtest/gtest.h>
@@ -184,8 +183,8 @@ TEST(PngReader, EveryEncodingGivesLibpngsPixels) {
         SCOPED_TRACE(e.name);
         const auto png = Encode(e);
         ASSERT_FALSE(png.empty());
-        const DecodedPng ours = ReadPngPicture(png);
-        const DecodedPng theirs = ReferenceDecodePng(png);
+        const DecodedPicture ours = ReadPngPicture(png);
+        const DecodedPicture theirs = ReferenceDecodePng(png);
         ASSERT_EQ(theirs.error, "");
         ASSERT_EQ(ours.error, "");
         EXPECT_EQ(ours.picture.width, W);
@@ -208,7 +207,7 @@ TEST(PngReader, TheTableHoldsEachKindOfDeflateBlock) {
 // Values worked out by hand: the rules, not only agreement with libpng.
 TEST(PngReader, SixteenBitSamplesRoundToNearestAndTheKeyIsTransparent) {
     const Encoding e{"grey16 key", 0, 16, false, PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY, true};
-    const DecodedPng ours = ReadPngPicture(Encode(e));
+    const DecodedPicture ours = ReadPngPicture(Encode(e));
     ASSERT_EQ(ours.error, "");
     for (int x = 0; x < W; ++x) {
         const unsigned v = Sample(x, 0, 0, 16);
@@ -243,11 +242,6 @@ const Damage Damages[] = {
     {"an image data CRC", "CRC error in the IDAT",
      [](std::vector<std::uint8_t> p) {
          p[FirstImageData(p) + 5] ^= 0x10;
-         return p;
-     }},
-    {"an ancillary chunk's CRC", "CRC error in the gAMA",
-     [](std::vector<std::uint8_t> p) {
-         p[8 + 25 + 8] ^= 1; // gAMA follows IHDR
          return p;
      }},
     {"the Adler-32", "incorrect data check",
@@ -324,7 +318,7 @@ TEST(PngReader, DamagedFilesAreRefusedWithTheirReasonAsLibpngRefusesThem) {
     for (const Damage& d : Damages) {
         SCOPED_TRACE(d.name);
         const auto bad = d.make(good);
-        const DecodedPng ours = ReadPngPicture(bad);
+        const DecodedPicture ours = ReadPngPicture(bad);
         EXPECT_NE(ours.error.find(d.reason), std::string::npos) << ours.error;
         EXPECT_TRUE(ours.picture.rgba.empty());
         EXPECT_NE(ReferenceDecodePng(bad).error, "");
@@ -359,7 +353,7 @@ std::vector<std::uint8_t> WithRows(const std::vector<std::uint8_t>& good,
 TEST(PngReader, DataPastThePictureIsDroppedButItsCheckValueCounts) {
     const auto good = Encode({"rgb8 stored", 2, 8, false, PNG_ALL_FILTERS, 0});
     auto png = WithRows(good, [](std::vector<std::uint8_t>& rows) { rows.push_back(0xAB); });
-    const DecodedPng ours = ReadPngPicture(png);
+    const DecodedPicture ours = ReadPngPicture(png);
     ASSERT_EQ(ours.error, "");
     EXPECT_EQ(ours.picture.rgba, ReadPngPicture(good).picture.rgba);
     EXPECT_EQ(ReferenceDecodePng(png).picture.rgba, ours.picture.rgba);
@@ -382,29 +376,6 @@ TEST(PngReader, APalettePictureWithoutItsPaletteIsRefused) {
     png = Crc(png, 8 + 25);
     EXPECT_NE(ReadPngPicture(png).error.find("without its palette"), std::string::npos);
     EXPECT_NE(ReferenceDecodePng(png).error, "");
-}
-
-// The page's own writer, read back by libpng: an odd width ends each row inside a byte, more rows than
-// one stored block holds (65 535 bytes) make it write several, and rows of exactly one block's bytes
-// ((256 + 1) x 255) end the stream with that block.
-TEST(PngWriter, LibpngReadsEveryPixelInItsPaletteColour) {
-    for (const auto& [width, height] : {std::pair{33, 5}, std::pair{257, 600}, std::pair{512, 255}}) {
-        std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
-        for (std::size_t i = 0; i < indices.size(); ++i)
-            indices[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % 16);
-        const auto png = WriteIndexedPng(indices, width, height, ScreenColours);
-        const DecodedPng decoded = ReferenceDecodePng(png);
-        ASSERT_EQ(decoded.error, "") << width;
-        ASSERT_EQ(decoded.picture.width, width);
-        ASSERT_EQ(decoded.picture.height, height);
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            const Rgb c = ScreenColours[indices[i]];
-            ASSERT_EQ(decoded.picture.rgba[4 * i], c.r) << i;
-            ASSERT_EQ(decoded.picture.rgba[4 * i + 1], c.g) << i;
-            ASSERT_EQ(decoded.picture.rgba[4 * i + 2], c.b) << i;
-            ASSERT_EQ(decoded.picture.rgba[4 * i + 3], 255) << i;
-        }
-    }
 }
 
 } // namespace

@@ -1,23 +1,17 @@
 // Text in the default bitmap font and the small stroked font, and the fonts' coverage.
-#include "graph_fixture.h"
+#include "support/graph_fixture.h"
 
 #include "platform/graph_fonts.h"
 #include "platform/host/graph.h"
+#include "tegelzet/status.h"
 
 #include <set>
 #include <string>
 
 namespace {
 
-// The status-line hints and where they have to fit: drawn at (5, 464) in the band below y 461.
-const std::pair<std::string_view, int> Hints[] = {
-    {"MAAK EEN KEUS UIT HET MENU", 13},
-    {"KIES EEN TEKENING UIT OM TE SAVEN NAAR EEN WINDOW ICON", 9},
-    {"TYPE EEN FILENAAM IN VAN MAXIMAAL 8 LETTERS(TEKENS)", 10},
-    {"LINKERMUISKNOP = VERVOLG \\ RECHTERMUISKNOP = MENU", 12},
-    {"DRUK OP RECHTERMUISKNOP VOOR MENU", 11},
-    {"RECHTERMUISKNOP = MENU", 12},
-};
+// TEGELZET's status-line hints are drawn at (5, 464) in the band below y 461 (tegelzet/status.h).
+using tegelzet::StatusHints;
 
 struct Box {
     int left = 640, top = 480, right = -1, bottom = -1;
@@ -51,7 +45,7 @@ TEST(DefaultFont, CoversPrintableAsciiWithDistinctGlyphs) {
 
 TEST(SmallFont, HasEveryCharacterOfTheHints) {
     std::string needed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 =\\().,-/:";
-    for (const auto& hint : Hints) needed += hint.first;
+    for (const auto& hint : StatusHints) needed += hint.text;
     for (char c : needed) EXPECT_TRUE(SmallFontGlyph(static_cast<unsigned char>(c)).present) << c;
 }
 
@@ -131,7 +125,7 @@ TEST_F(GraphTest, SmallFontCapitalsAreElevenPixelsHighFromTheGivenTop) {
 }
 
 TEST_F(GraphTest, EveryHintFitsTheStatusBand) {
-    for (const auto& [text, colour] : Hints) {
+    for (const auto& [text, colour] : StatusHints) {
         SCOPED_TRACE(text);
         ClearViewPort();
         SetTextStyle(SmallFont, HorizDir, 6);

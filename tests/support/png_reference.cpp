@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
@@ -21,6 +22,8 @@ struct Source {
     std::size_t largestBlock = 0;
     PngHeader header;
 };
+
+static_assert(LibpngTextLimit == PNG_USER_CHUNK_MALLOC_MAX, "the 8 MB of libpng's own build");
 
 // A block larger than a sound file needs is for a chunk that runs past the end of the file: refused
 // before libpng clears that room, so that a few bytes cannot take gigabytes.
@@ -100,7 +103,8 @@ bool DataStreamEnds(std::span<const std::uint8_t> bytes) {
 bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &s, ReadBytes);
-    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // libpng's own CRC rules: a damaged critical chunk is an error, a damaged ancillary one dropped.
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_DEFAULT);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(png, 0);
     png_read_info(png, info);
@@ -145,8 +149,8 @@ bool Decode(png_structp png, png_infop info, Source& s, RgbaPicture& picture) {
 
 } // namespace
 
-DecodedPng ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
-    DecodedPng result;
+DecodedPicture ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
+    DecodedPicture result;
     if (!IsPng(bytes)) {
         result.error = "not a PNG";
         return result;
@@ -169,4 +173,98 @@ DecodedPng ReferenceDecodePng(std::span<const std::uint8_t> bytes) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return result;
+}
+
+std::size_t LibpngLargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width) {
+    constexpr std::size_t Spare = 64 * 1024;
+    return std::max({bytes.size(), std::size_t{8} * width, LibpngTextLimit}) + Spare;
+}
+
+namespace {
+
+// The simple interface's writing of a picture in one of its layouts, with the colour map, if any.
+std::vector<std::uint8_t> WriteSimply(png_image& image, const void* pixels, const void* map) {
+    png_alloc_size_t size = 0;
+    std::vector<std::uint8_t> out;
+    // The first call measures, the second writes.
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, map)) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, map)) out.clear();
+        out.resize(std::min<std::size_t>(out.size(), size));
+    }
+    png_image_free(&image);
+    return out;
+}
+
+void Collect(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void Flush(png_structp) {}
+
+// libpng reports errors by longjmp; everything it touches lives in the caller.
+bool WriteShot(png_structp png, png_infop info, std::vector<std::uint8_t>& out, std::vector<png_bytep>& rows,
+               png_color* palette, int width, int height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, &out, Collect, Flush);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReferenceEncodeIndexedPng(std::span<const std::uint8_t> indices, int width,
+                                                    int height, const ColourTable& palette) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(palette.size());
+    std::array<std::uint8_t, 16 * 3> map{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        map[3 * i] = palette[i].r;
+        map[3 * i + 1] = palette[i].g;
+        map[3 * i + 2] = palette[i].b;
+    }
+    return WriteSimply(image, indices.data(), map.data());
+}
+
+std::vector<std::uint8_t> ReferenceEncodeShotPng(std::span<const std::uint8_t> indices, int width, int height,
+                                                 const ColourTable& palette) {
+    const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
+    std::vector<std::uint8_t> packed(stride * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto nibble =
+                static_cast<std::uint8_t>(indices[static_cast<std::size_t>(y) * width + x] & 15);
+            packed[y * stride + x / 2] |= (x & 1) == 0 ? static_cast<std::uint8_t>(nibble << 4) : nibble;
+        }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = packed.data() + y * stride;
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!WriteShot(png, info, out, rows, colours, width, height)) out.clear();
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::vector<std::uint8_t> ReferenceEncodeRgbaPng(const RgbaPicture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    return WriteSimply(image, picture.rgba.data(), nullptr);
 }

@@ -131,7 +131,7 @@ std::map<int, std::vector<std::uint8_t>> IcotoolEntries(const std::filesystem::p
     const auto x = RunProcess({"/usr/bin/icotool", "-x", "-o", out.string(), ico.string()});
     EXPECT_EQ(x.exitCode, 0) << x.err;
     for (const auto& e : std::filesystem::directory_iterator(out)) {
-        const DecodedPng png = DecodePng(ReadBytes(e.path()));
+        const DecodedPicture png = DecodePng(ReadBytes(e.path()));
         EXPECT_EQ(png.error, "") << e.path();
         EXPECT_EQ(png.picture.width, png.picture.height) << e.path();
         entries[png.picture.width] = png.picture.rgba;
@@ -226,7 +226,7 @@ TEST(KtpicoSizedIcon, ToPngMakesTheColourAskedForTransparent) {
     TempDir dir;
     WriteBytes(dir / "t.ktp", PackImageFile(Tiles()));
     ASSERT_EQ(Ktpico({"to-png", "--transparent", "5", "--scale", "2", "t.ktp"}, dir.path).exitCode, 0);
-    const DecodedPng png = DecodePng(ReadBytes(dir / "t.png"));
+    const DecodedPicture png = DecodePng(ReadBytes(dir / "t.png"));
     ASSERT_EQ(png.error, "");
     ASSERT_EQ(png.picture.width, 64);
     // An image file is shown in the screen colours: colour 9 light blue 55 55 FF, 5 magenta AA 00 AA.

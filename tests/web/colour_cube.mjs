@@ -3,8 +3,8 @@
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 
-const native = path.join(process.env.KTP_NATIVE_BUILD, 'tools', 'colour_cube', 'colour_cube');
-const page = path.join(process.env.KTP_WEB_BUILD, 'tools', 'colour_cube', 'colour_cube.js');
+const native = path.join(process.env.KTP_NATIVE_BUILD, 'devtools', 'colour_cube', 'colour_cube');
+const page = path.join(process.env.KTP_WEB_BUILD, 'devtools', 'colour_cube', 'colour_cube.js');
 const nativeHash = execFileSync(native, {encoding: 'utf8'}).trim();
 const pageHash = execFileSync(process.execPath, [page], {encoding: 'utf8'}).trim();
 if (!/^[0-9a-f]{16}$/.test(nativeHash) || pageHash !== nativeHash) {

@@ -247,10 +247,22 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   check(result.notes[0] === 'appel.ktp: stored as APPEL~2.KTP, an image file', result.notes[0]);
 }
 
-// The rest is refused, and nothing of it stored.
+// A damaged ancillary chunk is passed over: the picture reads as if the chunk were not there.
 {
   const damaged = Buffer.from(pictures['photo.png']);
   damaged[42] ^= 1; // in the gAMA chunk's data: its CRC no longer holds
+  const whole = await importPictures([{name: 'photo.png', bytes: new Uint8Array(pictures['photo.png'])}], []);
+  const result = await importPictures([{name: 'photo.png', bytes: new Uint8Array(damaged)}], []);
+  check(
+    result.stored.length === 2 && same(result.stored[0].bytes, whole.stored[0].bytes),
+    `a damaged gAMA chunk passed over: ${result.notes}`,
+  );
+}
+
+// The rest is refused, and nothing of it stored.
+{
+  const damaged = Buffer.from(pictures['photo.png']);
+  damaged[60] ^= 1; // in the image data: the IDAT chunk's CRC no longer holds
   const cut = pictures['keyed picture.png'].subarray(0, pictures['keyed picture.png'].length - 30);
   const tooLarge = new Uint8Array((32 << 20) + 1);
   const long = new Uint8Array(600);
@@ -270,7 +282,7 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   check(result.stored.length === 0, `nothing stored: ${result.stored.map(s => s.name)}`);
   const expected = [
     /^notes\.txt: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
-    /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the gAMA chunk\)$/,
+    /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the IDAT chunk\)$/,
     /^cut\.png: refused: the PNG data is cut short/,
     /^huge\.png: refused: has 33,554,433 bytes: more than a picture/,
     /^big\.ktp: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,

@@ -15,7 +15,7 @@ export const Skip = 77;
 const pageDir = process.env.KTP_PAGE_DIR && path.resolve(process.env.KTP_PAGE_DIR);
 const nativeBuild = process.env.KTP_NATIVE_BUILD && path.resolve(process.env.KTP_NATIVE_BUILD);
 export const replayTool = nativeBuild && path.join(nativeBuild, 'tools', 'replay');
-export const ktpico = nativeBuild && path.join(nativeBuild, 'tools', 'ktpico');
+export const ktpico = nativeBuild && path.join(nativeBuild, 'ktpico', 'ktpico');
 export const samplesDir = nativeBuild && path.join(nativeBuild, 'samples');
 
 let failures = 0;

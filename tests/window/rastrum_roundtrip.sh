@@ -7,7 +7,7 @@
 build=${1:?usage: rastrum_roundtrip.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
 
-ktpico=$build/tools/ktpico
+ktpico=$build/ktpico/ktpico
 "$ktpico" from-text "$(dirname "$0")/../../samples/huis.txt" -o "$work/run/HUIS.ICO" >/dev/null ||
     abort "ktpico from-text failed"
 mkdir "$work/batch"

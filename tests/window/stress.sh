@@ -8,7 +8,7 @@ build=${1:?usage: stress.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
 
 for n in $(seq -w 1 176); do cp "$build/samples/HART.KTP" "$work/run/T$n.KTP" || abort "no HART.KTP"; done
-"$build/tools/ktpico" show "$work/run/T001.KTP" >"$work/grid" || abort "ktpico show failed"
+"$build/ktpico/ktpico" show "$work/run/T001.KTP" >"$work/grid" || abort "ktpico show failed"
 # The first tile's and the last tile's pictures, at (4, 4) and (604, 404).
 mapfile -t tiles < <(grid_probes 4 4 "$work/grid"; grid_probes 604 404 "$work/grid")
 
@@ -72,7 +72,7 @@ close_window
 expect_exit 10 "closing TEGELZET as it draws its tiles" 0
 
 # RASTRUM's byte dump: Alt+Enter and the close request as it begins.
-"$build/tools/ktpico" from-text "$(dirname "$0")/../../samples/huis.txt" -o "$work/run/HUIS.ICO" >/dev/null ||
+"$build/ktpico/ktpico" from-text "$(dirname "$0")/../../samples/huis.txt" -o "$work/run/HUIS.ICO" >/dev/null ||
     abort "ktpico from-text failed"
 start "$build/rastrum/rastrum" RASTRUM
 await 20 "the prompt" "114 386 00AA00" || abort "no prompt"

@@ -7,7 +7,7 @@ build=${1:?usage: tegelzet_export.sh BUILD_DIR}
 source "$(dirname "$0")/session.bash"
 
 cp "$build/samples/HART.KTP" "$work/run/" || abort "no HART.KTP in $build/samples"
-"$build/tools/ktpico" show "$work/run/HART.KTP" >"$work/grid" || abort "ktpico show failed"
+"$build/ktpico/ktpico" show "$work/run/HART.KTP" >"$work/grid" || abort "ktpico show failed"
 mapfile -t tile < <(grid_probes 4 4 "$work/grid")
 
 start "$build/tegelzet/tegelzet" TEGELZET

@@ -41,7 +41,7 @@ IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes);
 
 // The entry's pixels: a transparent pixel has alpha 0 (from the AND mask, or the alpha channel of a
 // 32-bit bitmap that has one).
-DecodedPng DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryInfo& entry);
+DecodedPicture DecodeIconEntry(std::span<const std::uint8_t> bytes, const IconEntryInfo& entry);
 
 // The picture of an icon or cursor file: its 32 x 32 entry with the most colours, or with fit the
 // largest entry scaled to 32 x 32 by area averaging over black. A file without a 32 x 32 entry is

@@ -1,6 +1,7 @@
 #pragma once
-// PNG bytes to pixels and back, from and to bytes in memory: through libpng natively (png_codec.cpp), by
-// the reader and writer of our own on the page (png_codec_own.cpp), chosen at link time. No files.
+// PNG bytes to pixels and back, from and to bytes in memory, by the reader (png_reader.cpp) and the
+// writer (png_writer.cpp) of our own. Only their deflate steps are the build's: natively zlib's, on the
+// page, which has no zlib, ours. No files.
 #include "colours.h"
 
 #include <cstddef>
@@ -42,23 +43,26 @@ inline constexpr std::size_t DeflateMostOut = 1032;
 // of at most PngPixelLimit pixels.
 bool PngRowsCannotFit(std::span<const std::uint8_t> bytes, const PngHeader& header);
 
-// The largest block libpng needs for a sound file of bytes, width pixels wide: the file itself, a row
-// of the widest pixels, or the 8 MB libpng unpacks a chunk's text into, with some to spare. libpng
-// makes room for a chunk as long as its length says, and clears it, before reading a byte of it: a
-// larger block is for a chunk that runs past the end of the file.
-inline constexpr std::size_t LibpngTextLimit = 8'000'000;
-std::size_t LibpngLargestBlock(std::span<const std::uint8_t> bytes, std::uint32_t width);
-
-struct DecodedPng {
+// A picture read from a file (a PNG, an icon's entry), or why it could not be.
+struct DecodedPicture {
     RgbaPicture picture;
     std::string error; // empty when picture holds the pixels
 };
-DecodedPng DecodePng(std::span<const std::uint8_t> bytes);
+
+// Every colour type, depth and interlacing to 8-bit RGBA. Samples are taken as they stand, whatever the
+// file says of its gamma or colour space; a 16-bit sample v becomes (v * 255 + 32767) / 65535; the colour
+// that tRNS names gets alpha 0. A broken ancillary chunk (text, time, gamma...) is passed over, as
+// browsers pass over it; a broken critical chunk or broken image data is refused with the reason.
+DecodedPicture DecodePng(std::span<const std::uint8_t> bytes);
+
+// What an indexed PNG is for: a picture for people, marked sRGB and packed small, or a shot of the
+// screen, written often by tests and read back once, packed quickly.
+enum class PngUse { Picture, Shot };
 
 // An indexed PNG of width x height colour indices (row-major) with the given palette; four bits a
-// pixel for 16 colours.
+// pixel.
 std::vector<std::uint8_t> EncodeIndexedPng(std::span<const std::uint8_t> indices, int width, int height,
-                                           const ColourTable& palette);
+                                           const ColourTable& palette, PngUse use = PngUse::Picture);
 
 // A PNG of 8-bit red, green, blue and alpha; empty when the picture cannot be encoded.
 std::vector<std::uint8_t> EncodeRgbaPng(const RgbaPicture& picture);

@@ -1,11 +1,16 @@
 #pragma once
-// PNG bytes to 8-bit RGBA pixels, by a reader of our own: for the page, which has no libpng, and natively
-// for every PNG it takes, libpng reading the rest. A pure function over bytes. Samples are taken as they
-// stand, whatever the file says of its gamma or colour space; a 16-bit sample v becomes
-// (v * 255 + 32767) / 65535; the colour that tRNS names gets alpha 0.
+// The PNG reader and writer as the page runs them, whatever the build: with the inflate of our own and
+// the zlib data in stored blocks, so that the tests and the fuzz targets reach natively what the page
+// runs. Pure functions over bytes.
 #include "png_codec.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
-DecodedPng ReadPngPicture(std::span<const std::uint8_t> bytes);
+// DecodePng with the page's inflate.
+DecodedPicture ReadPngPicture(std::span<const std::uint8_t> bytes);
+
+// EncodeIndexedPng with the page's deflate.
+std::vector<std::uint8_t> WriteStoredIndexedPng(std::span<const std::uint8_t> indices, int width, int height,
+                                                const ColourTable& palette, PngUse use = PngUse::Picture);

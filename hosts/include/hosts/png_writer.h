@@ -1,5 +1,6 @@
 #pragma once
-// Writes a picture of colour indices as an indexed PNG whose palette entry i is screen colour i.
+// Writes a shot of the screen, a picture of colour indices, as the indexed PNG whose palette entry i is
+// screen colour i: the PNG writer's, packed as shots are.
 #include "hosts/host_palette.h"
 
 #include <cstdint>
@@ -7,4 +8,4 @@
 #include <string>
 
 // false when the file cannot be written.
-bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> indices, int width, int height);
+bool WriteShotPng(const std::string& path, std::span<const std::uint8_t> indices, int width, int height);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host_window_system.h"
 #include "hosts/host_pacing.h"
 #include "hosts/window/host_window.h"
 #include "platform/graph.h"
@@ -55,7 +56,7 @@ struct QuietStderr {
     QuietStderr() {
         std::fflush(stderr);
         saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
+        const int null = open(NullDevice(), O_WRONLY);
         if (null >= 0) {
             dup2(null, 2);
             close(null);

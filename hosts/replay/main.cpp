@@ -1,0 +1,88 @@
+// replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
+// script as its user.
+#include "demo/demo.h"
+#include "hosts/replay/host_replay.h"
+#include "platform/host/mouse.h"
+#include "programs/program_entries.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int ReplayFault = 125;
+
+// demo is the hosts' own test program, not one of the table's, and stays out of the usage text.
+constexpr std::string_view DemoId = "demo";
+
+std::string ProgramIds() {
+    std::string ids;
+    for (const ProgramData& row : ProgramTable) ids += (ids.empty() ? "" : "|") + std::string(row.id);
+    return ids;
+}
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "replay: %s\n"
+                 "usage: replay %s SCRIPT [--no-mouse-driver | --iret-mouse-driver] [--no-vga]\n"
+                 "limits: a wait or a click lasts at most %lld ms, and all of a script's times add up to\n"
+                 "        at most %lld ms; a type line takes memory in proportion to its length\n",
+                 problem.c_str(), ProgramIds().c_str(), static_cast<long long>(ReplayLongestWaitMs),
+                 static_cast<long long>(ReplayLongestScriptMs));
+    return ReplayFault;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ReplayOptions options;
+    bool driverChosen = false;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--no-mouse-driver" || arg == "--iret-mouse-driver") {
+            if (driverChosen) return Usage("choose one mouse driver option");
+            driverChosen = true;
+            options.mouseDriver =
+                arg == "--no-mouse-driver" ? MouseDriverKind::Absent : MouseDriverKind::IretOnly;
+        } else if (arg == "--no-vga") {
+            options.vga = false;
+        } else if (arg.starts_with("--")) {
+            return Usage("unknown option " + std::string(arg));
+        } else {
+            positional.emplace_back(arg);
+        }
+    }
+    if (positional.size() != 2) return Usage("a program and a script are needed");
+
+    void (*entry)() = positional[0] == DemoId ? demo::Program : nullptr;
+    if (const HostedProgram* program = FindHostedProgram(positional[0])) entry = program->entry;
+    if (entry == nullptr) return Usage("unknown program " + positional[0]);
+
+    const std::optional<std::string> script = ReadWhole(positional[1]);
+    if (!script) {
+        std::fprintf(stderr, "replay: cannot read %s\n", positional[1].c_str());
+        return ReplayFault;
+    }
+    ReplaySetUp(options);
+    if (const auto error = ReplayLoadScript(*script)) {
+        std::fprintf(stderr, "replay: %s: %s\n", positional[1].c_str(), error->c_str());
+        return ReplayFault;
+    }
+    entry();
+}

@@ -1,0 +1,188 @@
+// What each file is, for a person or, with --json, for a script.
+#include "info.h"
+
+#include "convert.h"
+#include "formats/icon.h"
+#include "formats/icon_reader.h"
+#include "formats/image_buffer.h"
+#include "formats/png_codec.h"
+#include "output.h"
+#include "picture_files.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// One file's facts, as a person reads them (lines) and as a script does (fields of one object).
+struct Facts {
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> fields; // name, JSON value
+    bool broken = false;
+    void Add(const std::string& name, const std::string& json) { fields.emplace_back(name, json); }
+};
+
+unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
+    return b[at] | static_cast<unsigned>(b[at + 1]) << 8;
+}
+
+void DescribeImage(const FileHead& head, Facts& f) {
+    const auto& b = head.bytes;
+    if (b.size() < 4) {
+        f.lines.push_back("an image file? " + Grouped(b.size()) + " bytes: too short for its two size words");
+        f.broken = true;
+        return;
+    }
+    const unsigned w = Word(b, 0) + 1, h = Word(b, 2) + 1;
+    const std::uint64_t needed = ImageBufferBytes(static_cast<int>(w), static_cast<int>(h)) - 2;
+    std::string fit = b.size() < needed    ? "too short: its size words need " + Grouped(needed) + " bytes"
+                      : b.size() == needed ? "fits its size words (without the two trailing bytes)"
+                      : b.size() == needed + 2 ? "fits its size words"
+                                               : "longer than its size words need (" + Grouped(needed + 2) +
+                                                     "); the rest is ignored";
+    f.lines.push_back("an image file of " + std::to_string(w) + " x " + std::to_string(h) + " (size words " +
+                      std::to_string(w - 1) + ", " + std::to_string(h - 1) + "), " + Grouped(head.fileSize) +
+                      " bytes: " + fit);
+    f.broken = b.size() < needed;
+    if (!f.broken && (w != GridSize || h != GridSize))
+        f.lines.push_back("not 32 x 32: ktpico does not convert it");
+    f.Add("width", std::to_string(w));
+    f.Add("height", std::to_string(h));
+    f.Add("fits", b.size() >= needed ? "true" : "false");
+}
+
+void DescribeIcon(const FileHead& head, Facts& f) {
+    const IconDirectory dir = ReadIconDirectory(head.bytes);
+    if (!dir.error.empty()) {
+        f.lines.push_back(std::string(dir.isCursor ? "a cursor" : "an icon") + ", broken: " + dir.error);
+        f.broken = true;
+        f.Add("error", Quoted(dir.error));
+        return;
+    }
+    const std::string kind = dir.isCursor ? "a cursor" : "an icon";
+    f.lines.push_back(kind + " with " + std::to_string(dir.entries.size()) +
+                      (dir.entries.size() == 1 ? " image" : " images") +
+                      (IsOwnIcon(head.bytes) ? ", in the 766-byte layout the programs write" : ""));
+    std::string entries = "[";
+    for (const auto& e : dir.entries) {
+        std::string line = "  entry " + std::to_string(e.number) + ": " + std::to_string(e.width) + " x " +
+                           std::to_string(e.height) + " " + std::to_string(e.bitCount) + "-bit " +
+                           (e.format == EntryFormat::Png ? "PNG" : "bitmap");
+        if (e.format == EntryFormat::Bitmap && e.paletteSize > 0)
+            line += ", " + std::to_string(e.paletteSize) + " palette colours";
+        line += ", " + Grouped(e.bytes) + " bytes at offset " + Grouped(e.offset);
+        if (!e.problem.empty()) line += "; cannot be read: " + e.problem;
+        f.lines.push_back(line);
+        if (entries.size() > 1) entries += ", ";
+        entries += "{\"width\": " + std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) +
+                   ", \"bits\": " + std::to_string(e.bitCount) +
+                   ", \"format\": " + (e.format == EntryFormat::Png ? "\"png\"" : "\"bitmap\"") +
+                   ", \"paletteColours\": " + std::to_string(e.paletteSize) +
+                   ", \"bytes\": " + std::to_string(e.bytes) + ", \"offset\": " + std::to_string(e.offset) +
+                   ", \"problem\": " + (e.problem.empty() ? "null" : Quoted(e.problem)) + "}";
+    }
+    f.Add("entries", entries + "]");
+}
+
+// What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
+// with --fit, or nothing. The text says the same as the field.
+std::string DescribeToKtp(const FileHead& head, Facts& f) {
+    ConvertOptions options;
+    const Converted asIs = ConvertBytes(head, Target::Image, options);
+    if (asIs.error.empty()) return "\"as-is\"";
+    options.read.fit = true;
+    const Converted fitted = ConvertBytes(head, Target::Image, options);
+    if (fitted.error.empty()) {
+        f.lines.push_back("not converted as it is: " + asIs.error);
+        return "\"fit\"";
+    }
+    f.lines.push_back("not converted, not even with --fit: " + fitted.error);
+    return "\"no\"";
+}
+
+Facts Describe(const std::string& path) {
+    Facts f;
+    const FileHead head = ReadFileHead(path, PictureReadLimit);
+    f.Add("file", Quoted(path));
+    if (!head.error.empty()) {
+        f.lines.push_back(head.error);
+        f.broken = true;
+        f.Add("kind", "null");
+        f.Add("to_ktp", "\"no\"");
+        f.Add("ok", "false");
+        f.Add("error", Quoted(head.error));
+        return f;
+    }
+    f.Add("bytes", head.lengthUnknown ? "null" : std::to_string(head.fileSize));
+    const PictureKind kind = KindOfBytes(head.bytes);
+    static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
+    f.Add("kind", KindKeys[static_cast<int>(kind)]);
+    if (head.fileSize > head.bytes.size()) {
+        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
+        f.lines.push_back(error);
+        f.broken = true;
+        f.Add("error", Quoted(error));
+    } else if (kind == PictureKind::Image) {
+        DescribeImage(head, f);
+    } else if (kind == PictureKind::Png) {
+        const PngHeader h = ReadPngHeader(head.bytes);
+        const DecodedPicture png = DecodePng(head.bytes);
+        f.lines.push_back("a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) + ", " +
+                          std::to_string(h.bitsPerPixel) + "-bit" +
+                          (png.error.empty() ? "" : "; broken: " + png.error));
+        f.broken = !png.error.empty();
+        f.Add("width", std::to_string(h.width));
+        f.Add("height", std::to_string(h.height));
+        f.Add("bits", std::to_string(h.bitsPerPixel));
+        if (f.broken) f.Add("error", Quoted(png.error));
+    } else {
+        DescribeIcon(head, f);
+    }
+    const bool readable = kind != PictureKind::Image && head.fileSize == head.bytes.size() && !f.broken;
+    f.Add("to_ktp", readable ? DescribeToKtp(head, f) : "\"no\"");
+    f.Add("ok", f.broken ? "false" : "true");
+    return f;
+}
+
+} // namespace
+
+int ShowInfo(const std::vector<std::string>& paths, bool json) {
+    std::string out = json ? "[\n" : "";
+    bool anyBroken = false;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Facts f = Describe(paths[i]);
+        anyBroken = anyBroken || f.broken;
+        if (json) {
+            out += "  {";
+            for (std::size_t k = 0; k < f.fields.size(); ++k)
+                out += (k ? ", " : "") + Quoted(f.fields[k].first) + ": " + f.fields[k].second;
+            out += i + 1 < paths.size() ? "},\n" : "}\n";
+            continue;
+        }
+        out += paths[i] + ": " + f.lines.front() + "\n";
+        for (std::size_t k = 1; k < f.lines.size(); ++k) out += f.lines[k] + "\n";
+    }
+    if (json) out += "]\n";
+    if (!WriteStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
+        ReportFailure("standard output", "cannot write");
+        return 1;
+    }
+    return anyBroken ? 1 : 0;
+}
