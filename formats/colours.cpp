@@ -1,7 +1,7 @@
 #include "formats/colours.h"
 
-#include "formats/steady_maths.h"
 #include "private/screen_colour_cells.h"
+#include "private/steady_maths.h"
 
 #include <algorithm>
 #include <atomic>

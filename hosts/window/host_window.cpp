@@ -25,7 +25,7 @@ constexpr std::int64_t PumpIntervalUs = 1'000;
 
 constexpr PacingHost WindowPacing{
     .realUs = RealUs,
-    .framePending = FramePending,
+    .framePending = WindowFramePending,
     .presentIfDue = PresentIfDue,
     .wait = WaitForEvents,
     .turn = DrainEvents,
@@ -152,5 +152,5 @@ void HostExit(int code) {
 }
 
 void HostTextMode() {
-    Host().dirty = true;
+    Host().shown.stale = true;
 }
