@@ -1,11 +1,12 @@
 #include "picture_files.h"
 
 #include "formats/icon_reader.h"
+#include "formats/number_text.h"
 #include "system.h"
 
 std::string LengthText(const FileHead& file) {
-    return file.lengthUnknown ? "more than " + Grouped(file.bytes.size()) + " bytes"
-                              : Grouped(file.fileSize) + " bytes";
+    return file.lengthUnknown ? "more than " + NumberWithCommas(file.bytes.size()) + " bytes"
+                              : NumberWithCommas(file.fileSize) + " bytes";
 }
 
 LoadedPicture GridOfImageFile(const FileHead& file) {
@@ -17,7 +18,7 @@ LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
         LoadedPicture result;
         result.error = file.lengthUnknown ? "has " + LengthText(file) + ": more than an icon"
                                           : "has " + LengthText(file) + ": more than an icon (at most " +
-                                                Grouped(PictureReadLimit) + ")";
+                                                NumberWithCommas(PictureReadLimit) + ")";
         return result;
     }
     return GridOfIconBytes(file.bytes, options);

@@ -6,6 +6,7 @@
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/number_text.h"
 #include "formats/picture_bytes.h"
 #include "formats/png_codec.h"
 #include "names/dos_name.h"
@@ -46,8 +47,8 @@ EMSCRIPTEN_KEEPALIVE int ktp_import_read(const std::uint8_t* data, std::size_t s
     iconOut.clear();
     note.clear();
     if (size > PictureReadLimit) {
-        note = "has " + Grouped(size) + " bytes: more than a picture (at most " + Grouped(PictureReadLimit) +
-               ")";
+        note = "has " + NumberWithCommas(size) + " bytes: more than a picture (at most " +
+               NumberWithCommas(PictureReadLimit) + ")";
         return Refused;
     }
     const std::span<const std::uint8_t> bytes(data, size);
@@ -67,7 +68,7 @@ EMSCRIPTEN_KEEPALIVE int ktp_import_read(const std::uint8_t* data, std::size_t s
         return Refused;
     }
     if (kind == PictureKind::Image) {
-        note = "an image file of " + Grouped(size) + " bytes, not " + std::to_string(ImageFileBytes);
+        note = "an image file of " + NumberWithCommas(size) + " bytes, not " + std::to_string(ImageFileBytes);
         return Refused;
     }
     note = Described(bytes, kind);
