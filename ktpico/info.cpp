@@ -107,11 +107,11 @@ void DescribeIcon(const FileHead& head, Facts& f) {
 // What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
 // with --fit, or nothing. The text says the same as the field.
 std::string DescribeToKtp(const FileHead& head, Facts& f) {
-    ConvertOptions options;
-    const Converted asIs = ConvertBytes(head, Target::Image, options);
+    PictureOptions options;
+    const Converted asIs = ConvertBytes(BytesOf(head), Target::Image, options);
     if (asIs.error.empty()) return "\"as-is\"";
     options.read.fit = true;
-    const Converted fitted = ConvertBytes(head, Target::Image, options);
+    const Converted fitted = ConvertBytes(BytesOf(head), Target::Image, options);
     if (fitted.error.empty()) {
         f.lines.push_back("not converted as it is: " + asIs.error);
         return "\"fit\"";
@@ -138,7 +138,7 @@ Facts Describe(const std::string& path) {
     static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
     f.Add("kind", KindKeys[static_cast<int>(kind)]);
     if (head.fileSize > head.bytes.size()) {
-        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
+        const std::string error = "has " + LengthText(BytesOf(head)) + ": more than ktpico reads";
         f.lines.push_back(error);
         f.broken = true;
         f.Add("error", Quoted(error));
