@@ -70,9 +70,12 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
         picture = GridOfImageFile(input);
         // A picture of another kind is not an image file that is broken.
         if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
+        if (!picture.error.empty()) return {{}, NotAnImageFile(input.bytes, picture.error, false)};
     } else if (target == Target::Image) {
         if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
             return {{}, WrongCommand(kind)};
+        if (kind == PictureKind::Image && OtherKindOfBytes(input.bytes) != nullptr)
+            return {{}, NotAnImageFile(input.bytes, {}, true)};
         // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
         picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read)
                                            : GridOfIconFile(input, options.read);

@@ -43,6 +43,20 @@ unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | static_cast<unsigned>(b[at + 1]) << 8;
 }
 
+// Bytes that cannot be an image file, nor any picture ktpico reads: what they are, where their bytes
+// say, with "kind" "other" and the "format" they are in (null where the bytes do not say).
+void DescribeOther(const FileHead& head, Facts& f) {
+    const OtherKind* other = OtherKindOfBytes(head.bytes);
+    const std::string line = other ? std::string(other->name) + "; " + WhatIsRead +
+                                         (*other->instead ? std::string(": ") + other->instead : "")
+                                   : std::string("not a picture ktpico reads: ") + WhatIsRead;
+    f.lines.push_back(line);
+    f.broken = true;
+    f.fields.back().second = "\"other\""; // the kind
+    f.Add("format", other ? Quoted(other->key) : "null");
+    f.Add("error", Quoted(line));
+}
+
 void DescribeImage(const FileHead& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
@@ -139,6 +153,8 @@ Facts Describe(const std::string& path) {
         f.lines.push_back(error);
         f.broken = true;
         f.Add("error", Quoted(error));
+    } else if (kind == PictureKind::Image && !CouldBeImageFile(head.bytes)) {
+        DescribeOther(head, f);
     } else if (kind == PictureKind::Image) {
         DescribeImage(head, f);
     } else if (kind == PictureKind::Png) {

@@ -32,7 +32,9 @@ int WriteFromPng(const std::string& pngPath, const std::string& outPath, const R
     const PictureKind kind = KindOfBytes(head.bytes);
     LoadedPicture picture;
     if (kind != PictureKind::Png)
-        picture.error = kind == PictureKind::Image ? "not a PNG" : WrongCommand(kind);
+        picture.error = kind != PictureKind::Image     ? WrongCommand(kind)
+                        : OtherKindOfBytes(head.bytes) ? NotAnImageFile(head.bytes, {}, true)
+                                                       : "not a PNG";
     else
         picture = GridOfPngFile(BytesOf(head), options);
     if (!picture.error.empty()) {

@@ -281,7 +281,7 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   );
   check(result.stored.length === 0, `nothing stored: ${result.stored.map(s => s.name)}`);
   const expected = [
-    /^notes\.txt: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
+    /^notes\.txt: refused: this is text, not a picture; only PNGs, icons, cursors and image files \(\.ktp\) are read$/,
     /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the IDAT chunk\)$/,
     /^cut\.png: refused: the PNG data is cut short/,
     /^huge\.png: refused: has 33,554,433 bytes: more than a picture/,
