@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -80,6 +82,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
 namespace {
 rlimit savedFileSize{};
 } // namespace
+
+std::string DosFormOf(const fs::path& hostPath) {
+    std::string text = "C:";
+    for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return text;
+}
 
 bool SpecialFilesExist() {
     return true;

@@ -8,6 +8,7 @@
 #include <psapi.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -121,6 +122,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
     errReader.join();
     result.exitCode = WaitFor(started);
     return result;
+}
+
+std::string DosFormOf(const fs::path& hostPath) {
+    std::string text;
+    for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return text;
 }
 
 bool SpecialFilesExist() {
