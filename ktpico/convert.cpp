@@ -74,7 +74,7 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         c.message = head.error;
         return;
     }
-    Converted converted = ConvertBytes(head, target, options);
+    Converted converted = ConvertBytes(BytesOf(head), target, options.picture);
     decodeTime += Since(start);
     if (!converted.error.empty()) {
         c.message = converted.error;
@@ -230,41 +230,6 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, T
         return (LastSeparator(outDir) == outDir.size() - 1 ? outDir : outDir + DirectorySeparator) + stem +
                ext;
     return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
-}
-
-Converted ConvertBytes(const FileHead& input, Target target, const ConvertOptions& options) {
-    const PictureKind kind = KindOfBytes(input.bytes);
-    LoadedPicture picture;
-    if (target == Target::Icon) {
-        picture = GridOfImageFile(input);
-        // A picture of another kind is not an image file that is broken.
-        if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
-    } else if (target == Target::Image) {
-        if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
-            return {{}, WrongCommand(kind)};
-        // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
-        picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read)
-                                           : GridOfIconFile(input, options.read);
-    } else {
-        picture = GridOfAnyFile(input, options.read);
-    }
-    if (!picture.error.empty()) return {{}, picture.error};
-    // In the icon's own palette, which every icon reader here maps back to the same colours.
-    if (target == Target::Icon && !options.iconSizes.empty()) {
-        auto icon = EncodeSizedIcon(picture.grid, options.iconSizes, IconPaletteColours, options.transparent);
-        if (icon.empty()) return {{}, "the icon could not be encoded"};
-        return {std::move(icon), {}};
-    }
-    if (target != Target::Png)
-        return {PictureFileBytes(picture.grid, target == Target::Icon ? OutputKind::Icon : OutputKind::Image),
-                {}};
-    const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
-    const ColourTable& colours = isIcon ? IconPaletteColours : ScreenColours;
-    if (options.transparent)
-        return {EncodeRgbaPng(
-                    ScaledPicture(picture.grid, GridSize * options.scale, colours, options.transparent)),
-                {}};
-    return {GridPng(picture.grid, options.scale, colours), {}};
 }
 
 int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {

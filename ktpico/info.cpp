@@ -43,6 +43,20 @@ unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | static_cast<unsigned>(b[at + 1]) << 8;
 }
 
+// Bytes that cannot be an image file, nor any picture ktpico reads: what they are, where their bytes
+// say, with "kind" "other" and the "format" they are in (null where the bytes do not say).
+void DescribeOther(const FileHead& head, Facts& f) {
+    const OtherKind* other = OtherKindOfBytes(head.bytes);
+    const std::string line = other ? std::string(other->name) + "; " + WhatIsRead +
+                                         (*other->instead ? std::string(": ") + other->instead : "")
+                                   : std::string("not a picture ktpico reads: ") + WhatIsRead;
+    f.lines.push_back(line);
+    f.broken = true;
+    f.fields.back().second = "\"other\""; // the kind
+    f.Add("format", other ? Quoted(other->key) : "null");
+    f.Add("error", Quoted(line));
+}
+
 void DescribeImage(const FileHead& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
@@ -104,11 +118,11 @@ void DescribeIcon(const FileHead& head, Facts& f) {
 // What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
 // with --fit, or nothing. The text says the same as the field.
 std::string DescribeToKtp(const FileHead& head, Facts& f) {
-    ConvertOptions options;
-    const Converted asIs = ConvertBytes(head, Target::Image, options);
+    PictureOptions options;
+    const Converted asIs = ConvertBytes(BytesOf(head), Target::Image, options);
     if (asIs.error.empty()) return "\"as-is\"";
     options.read.fit = true;
-    const Converted fitted = ConvertBytes(head, Target::Image, options);
+    const Converted fitted = ConvertBytes(BytesOf(head), Target::Image, options);
     if (fitted.error.empty()) {
         f.lines.push_back("not converted as it is: " + asIs.error);
         return "\"fit\"";
@@ -135,10 +149,12 @@ Facts Describe(const std::string& path) {
     static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
     f.Add("kind", KindKeys[static_cast<int>(kind)]);
     if (head.fileSize > head.bytes.size()) {
-        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
+        const std::string error = "has " + LengthText(BytesOf(head)) + ": more than ktpico reads";
         f.lines.push_back(error);
         f.broken = true;
         f.Add("error", Quoted(error));
+    } else if (kind == PictureKind::Image && !CouldBeImageFile(head.bytes)) {
+        DescribeOther(head, f);
     } else if (kind == PictureKind::Image) {
         DescribeImage(head, f);
     } else if (kind == PictureKind::Png) {

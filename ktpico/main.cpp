@@ -62,16 +62,14 @@ int main(int argc, char** argv) {
             }
         }
         WatchInterrupts();
-        ConvertOptions options{line.output,
-                               line.Has(Option::Sync),
-                               read,
-                               line.Has(Option::Scale) ? line.Number(Option::Scale) : 1,
-                               static_cast<unsigned>(line.Number(Option::Jobs)),
-                               line.Has(Option::DosNames),
-                               line.sizes,
-                               std::nullopt};
+        ConvertOptions options{
+            line.output,
+            line.Has(Option::Sync),
+            static_cast<unsigned>(line.Number(Option::Jobs)),
+            line.Has(Option::DosNames),
+            {read, line.Has(Option::Scale) ? line.Number(Option::Scale) : 1, line.sizes, std::nullopt}};
         if (line.Has(Option::Transparent))
-            options.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
+            options.picture.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
         const Target target = command == Command::ToIco   ? Target::Icon
                               : command == Command::ToKtp ? Target::Image
                                                           : Target::Png;

@@ -3,50 +3,6 @@
 #include "formats/icon_reader.h"
 #include "system.h"
 
-std::string LengthText(const FileHead& file) {
-    return file.lengthUnknown ? "more than " + Grouped(file.bytes.size()) + " bytes"
-                              : Grouped(file.fileSize) + " bytes";
-}
-
-LoadedPicture GridOfImageFile(const FileHead& file) {
-    return GridOfImageBytes(file.bytes);
-}
-
-LoadedPicture GridOfIconFile(const FileHead& file, const ReadOptions& options) {
-    if (file.fileSize > file.bytes.size()) {
-        LoadedPicture result;
-        result.error = file.lengthUnknown ? "has " + LengthText(file) + ": more than an icon"
-                                          : "has " + LengthText(file) + ": more than an icon (at most " +
-                                                Grouped(PictureReadLimit) + ")";
-        return result;
-    }
-    return GridOfIconBytes(file.bytes, options);
-}
-
-LoadedPicture GridOfPngFile(const FileHead& file, const ReadOptions& options) {
-    if (file.fileSize > file.bytes.size()) {
-        LoadedPicture result;
-        result.kind = PictureKind::Png;
-        result.error = "has " + LengthText(file) + ": more than this reader takes";
-        return result;
-    }
-    return GridOfPngBytes(file.bytes, options);
-}
-
-LoadedPicture GridOfAnyFile(const FileHead& file, const ReadOptions& options) {
-    const PictureKind kind = KindOfBytes(file.bytes);
-    if (file.fileSize > file.bytes.size() && kind != PictureKind::Image)
-        return kind == PictureKind::Png ? GridOfPngFile(file, options) : GridOfIconFile(file, options);
-    return GridOfAnyBytes(file.bytes, options);
-}
-
-std::string WrongCommand(PictureKind kind) {
-    // In the order of PictureKind.
-    static constexpr const char* Takes[] = {"to-ico converts image files", "to-ktp converts icons",
-                                            "to-ktp converts cursors", "from-png converts PNGs"};
-    return "this is " + KindName(kind) + "; " + Takes[static_cast<int>(kind)];
-}
-
 OutputKind KindOfName(const std::string& path) {
     const auto slash = LastSeparator(path);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -25,7 +25,7 @@ constexpr std::int64_t PumpIntervalUs = 1'000;
 
 constexpr PacingHost WindowPacing{
     .realUs = RealUs,
-    .framePending = FramePending,
+    .framePending = WindowFramePending,
     .presentIfDue = PresentIfDue,
     .wait = WaitForEvents,
     .turn = DrainEvents,
@@ -91,6 +91,9 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
     w.options = options;
     // Ctrl-C in the terminal stays ours: it ends the program through the host, files cleaned up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window to the front acts, as it does in other desktop programs; SDL
+    // would drop a press that comes with the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The desktop matches a window to its menu entry by its class: the program's name, whatever the
     // executable is called (SDL reads this from the environment only; a class set there is kept).
     NameWindowClass(program.command);
@@ -149,5 +152,5 @@ void HostExit(int code) {
 }
 
 void HostTextMode() {
-    Host().dirty = true;
+    Host().shown.stale = true;
 }

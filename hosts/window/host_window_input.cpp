@@ -39,7 +39,7 @@ void ToggleFullScreen() {
     SDL_Window* window = Host().window;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Host().dirty = true;
+    Host().shown.stale = true;
 }
 
 // Keys that carry no text. Typed characters come as text input, so the keyboard layout is respected.
@@ -138,7 +138,7 @@ void HandleEvent(const SDL_Event& event) {
             MouseDriverButtons(0);
             break;
         default:
-            w.dirty = true;
+            w.shown.stale = true;
             break;
         }
         break;

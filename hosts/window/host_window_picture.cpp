@@ -169,8 +169,8 @@ void Present(std::int64_t realUs) {
     MonitorPicture(w.next);
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (surface != nullptr) {
-        const bool whole =
-            w.dirty || surface != w.shownSurface || surface->w != w.shownWidth || surface->h != w.shownHeight;
+        const bool whole = w.shown.stale || surface != w.shownSurface || surface->w != w.shownWidth ||
+                           surface->h != w.shownHeight;
         const std::optional<ScreenBox> changed =
             whole ? ScreenBox{0, 0, ScreenWidth - 1, ScreenHeight - 1} : ChangedBox(w.frame, w.next);
         if (changed) DrawIntoSurface(surface, *changed, whole);
@@ -181,18 +181,13 @@ void Present(std::int64_t realUs) {
     std::swap(w.frame, w.next);
 
     w.pacing.lastPresentUs = realUs;
+    FrameShown(w.shown);
     // Without a surface nothing was shown: the next frame is drawn whole.
-    w.dirty = surface == nullptr;
-    w.shownVideo = VideoGeneration();
-    w.shownCursor = MouseDriverGeneration();
-    w.shownDark = MonitorDark();
+    w.shown.stale = surface == nullptr;
 }
 
-bool FramePending() {
-    const WindowState& w = Host();
-    const bool dark = MonitorDark();
-    return w.dirty || dark != w.shownDark ||
-           (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
+bool WindowFramePending() {
+    return FramePending(Host().shown);
 }
 
 void ShowTitle() {
@@ -221,7 +216,7 @@ void ExpireTitleNote(std::int64_t realUs) {
 
 // Showing a frame talks to the display, which may read events ahead: they are taken in at once.
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !WindowFramePending()) return;
     Present(realUs);
     DrainEvents();
 }
