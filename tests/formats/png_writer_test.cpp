@@ -65,6 +65,31 @@ TEST(PngWriter, ColourPicturesAreLibpngsBytes) {
     }
 }
 
+// Zlib data of exactly 8192 bytes: one full IDAT chunk and no empty one after it, as libpng wrote it.
+// The pictures are 200 x 150, their first packed bytes noise (found by trying counts), the rest zeros.
+TEST(PngWriter, ZlibDataThatFillsOneChunkExactlyTakesOneChunk) {
+    for (const auto& [use, noisy] : {std::pair{PngUse::Picture, 8029}, std::pair{PngUse::Shot, 8002}}) {
+        std::vector<std::uint8_t> indices(200 * 150, 0);
+        std::uint32_t x = 12345;
+        for (int c = 0; c < noisy; ++c) {
+            x = (x * 1103515245u + 12345u) & 0x7FFFFFFFu;
+            const auto v = static_cast<std::uint8_t>(x >> 16);
+            indices[2 * static_cast<std::size_t>(c)] = v >> 4;
+            indices[2 * static_cast<std::size_t>(c) + 1] = v & 15;
+        }
+        const auto png = EncodeIndexedPng(indices, 200, 150, ScreenColours, use);
+        const auto expected = use == PngUse::Shot
+                                  ? ReferenceEncodeShotPng(indices, 200, 150, ScreenColours)
+                                  : ReferenceEncodeIndexedPng(indices, 200, 150, ScreenColours);
+        EXPECT_EQ(png, expected);
+        // The one IDAT chunk holds all 8192 bytes, and IEND follows it.
+        const std::size_t data = expected.size() - 12 - 8192 - 12;
+        EXPECT_EQ(std::vector<std::uint8_t>(expected.begin() + static_cast<long>(data),
+                                            expected.begin() + static_cast<long>(data) + 8),
+                  (std::vector<std::uint8_t>{0, 0, 0x20, 0, 'I', 'D', 'A', 'T'}));
+    }
+}
+
 // The page's writer, read back by libpng: an odd width ends each row inside a byte, more rows than
 // one stored block holds (65 535 bytes) make it write several, and rows of exactly one block's bytes
 // ((256 + 1) x 255) end the stream with that block.
