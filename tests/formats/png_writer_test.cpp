@@ -17,8 +17,12 @@ struct Size {
     int width, height;
 };
 
-constexpr Size Sizes[] = {{1, 1},   {2, 1},     {1, 2},    {3, 5},     {32, 32},  {33, 7},
-                          {64, 64}, {128, 128}, {181, 90}, {256, 256}, {640, 480}};
+// Beside the common sizes, rows of data at the edges of zlib's window choice and of the window the
+// stream's header names: 256 bytes (126 x 4 at four bits), 512 (254 x 4), 762 (759 x 2 at four bits,
+// 95 x 2 in colour), 512 less the lookahead of 262. A single row, and a single column, of colour.
+constexpr Size Sizes[] = {{1, 1},   {2, 1},     {1, 2},    {3, 5},     {32, 32},   {33, 7},
+                          {64, 64}, {128, 128}, {181, 90}, {256, 256}, {640, 480}, {126, 4},
+                          {254, 4}, {759, 2},   {95, 2},   {300, 1},   {1, 300}};
 
 // Flat runs, stripes and noise, so that the zlib data is long and short and every filter is best
 // somewhere.
@@ -61,6 +65,11 @@ TEST(PngWriter, ColourPicturesAreLibpngsBytes) {
         // Mostly transparent, as a scaled icon is.
         for (std::size_t i = 0; i < p.rgba.size(); ++i)
             if (i / 4 % 5 != 0) p.rgba[i] = 0;
+        EXPECT_EQ(EncodeRgbaPng(p), ReferenceEncodeRgbaPng(p)) << s.width << " x " << s.height;
+        // Each pixel half the one before it, so that the average filter is best where it may be tried:
+        // not in a single row or column.
+        for (std::size_t i = 0; i < p.rgba.size(); ++i)
+            p.rgba[i] = static_cast<std::uint8_t>(200 >> (i / 4 % 4));
         EXPECT_EQ(EncodeRgbaPng(p), ReferenceEncodeRgbaPng(p)) << s.width << " x " << s.height;
     }
 }
