@@ -261,6 +261,7 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit) {
         else
             step = inf.Fail("invalid block type");
         if (step == Step::Failed) {
+            result.incompleteCode = inf.incompleteCode;
             result.error = inf.error;
             result.bytes.clear();
             return result;

@@ -14,10 +14,9 @@
 // One rule the reference cannot follow, so it is allowed for here: a Huffman code that leaves patterns
 // unused. The reader reads such a stream as far as its codes go, as the programs always have, and
 // refuses it when an unused pattern comes; zlib, libpng's inflate, refuses every such code but a
-// single one-bit one (InflateZlib's incompleteCode).
+// single one-bit one (PngDataHasIncompleteCode).
 #include "formats/checksums.h"
 #include "formats/png_reader.h"
-#include "formats/private/inflate.h"
 #include "fuzz/fuzz_support.h"
 #include "support/png_reference.h"
 
@@ -47,7 +46,7 @@ void Compare(std::span<const std::uint8_t> bytes) {
     const bool allowed = ours.error.empty() && !theirs.error.empty() &&
                          (theirs.error.find("lengths set") != std::string::npos ||
                           theirs.error.find("distances set") != std::string::npos) &&
-                         InflateZlib(ImageDataStream(bytes), 0).incompleteCode; // the difference above
+                         PngDataHasIncompleteCode(bytes); // the difference above
     if (!allowed && ours.error.empty() != theirs.error.empty())
         std::fprintf(stderr, "ours: \"%s\", libpng: \"%s\"\n", ours.error.c_str(), theirs.error.c_str());
     FuzzCheck(allowed || ours.error.empty() == theirs.error.empty(),

@@ -211,6 +211,7 @@ TEST(PngDamage, EveryDeflateBlockWithEachCheckBrokenIsRefused) {
         Bytes png;
         const char* reason; // nullptr: read, the pixel 7
         bool libpngReads = true;
+        bool incomplete = false; // a code that leaves patterns unused
     } cases[] = {
         {"stored: sound", OnePixel(Stored(2, 0xFFFD, {0, 7})), nullptr},
         {"stored: LEN and NLEN disagree", OnePixel(Stored(2, 0xFFFC, {0, 7})),
@@ -255,14 +256,14 @@ TEST(PngDamage, EveryDeflateBlockWithEachCheckBrokenIsRefused) {
         // An incomplete code is read as far as its codes go, as the programs always read it; libpng's
         // zlib refuses it however it is used.
         {"dynamic: an incomplete literal/length code",
-         OnePixel(DynamicBlock({threeLiterals, {1}, {0, 7, 256}})), nullptr, false},
+         OnePixel(DynamicBlock({threeLiterals, {1}, {0, 7, 256}})), nullptr, false, true},
         {"dynamic: an incomplete code's unused pattern",
          [&] {
              BitWriter w = DynamicBlock({threeLiterals, {1}, {0}});
              w.PutCode(3, 2); // 00, 01 and 10 are literals 0 and 7 and the end: 11 is no code
              return OnePixel(w);
          }(),
-         "an invalid literal/length code", false},
+         "an invalid literal/length code", false, true},
         {"dynamic: a distance too far back", OnePixel(DynamicBlock({FourLiterals(), {0, 1}, {0, 257, 256}})),
          "a distance too far back"},
         {"dynamic: the data ends inside the code lengths",
@@ -299,6 +300,7 @@ TEST(PngDamage, EveryDeflateBlockWithEachCheckBrokenIsRefused) {
             EXPECT_TRUE(native.picture.rgba.empty());
         }
         EXPECT_EQ(oracle.error.empty(), c.reason == nullptr && c.libpngReads) << oracle.error;
+        EXPECT_EQ(PngDataHasIncompleteCode(c.png), c.incomplete);
     }
 }
 

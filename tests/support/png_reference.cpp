@@ -66,8 +66,7 @@ std::uint32_t Big32(std::span<const std::uint8_t> b, std::size_t at) {
            static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 
-} // namespace
-
+// The zlib stream of the first run of IDAT chunks, put together.
 std::vector<std::uint8_t> ImageDataStream(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> stream;
     bool inRun = false;
@@ -85,8 +84,6 @@ std::vector<std::uint8_t> ImageDataStream(std::span<const std::uint8_t> bytes) {
     }
     return stream;
 }
-
-namespace {
 
 // Once the rows are out, libpng reads the rest of the zlib data only as far as the IDAT chunk it is in,
 // so a check value that is missing or wrong in a later one goes unseen. Our reader refuses damaged data

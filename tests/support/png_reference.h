@@ -14,9 +14,6 @@
 
 DecodedPicture ReferenceDecodePng(std::span<const std::uint8_t> bytes);
 
-// The zlib stream of a PNG's first run of IDAT chunks, put together.
-std::vector<std::uint8_t> ImageDataStream(std::span<const std::uint8_t> bytes);
-
 // The largest block libpng needs for a sound file of bytes, width pixels wide: the file itself, a row
 // of the widest pixels, or the 8 MB libpng unpacks a chunk's text into, with some to spare. libpng
 // makes room for a chunk as long as its length says, and clears it, before reading a byte of it: a
