@@ -1,7 +1,7 @@
 #include "formats/colours.h"
 
-#include "formats/steady_maths.h"
 #include "private/screen_colour_cells.h"
+#include "private/steady_maths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -149,6 +149,10 @@ std::uint8_t NearestScreenColour(Rgb c) {
 
 std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates) {
     return Nearest(LabOf(c), candidates);
+}
+
+double ColourDifference(Rgb x, Rgb y) {
+    return Difference(LabOf(x), LabOf(y));
 }
 
 std::uint16_t ScreenColoursWithin(Rgb c, double margin) {

@@ -14,10 +14,18 @@ namespace {
 constexpr int Side = GridSize;
 constexpr std::size_t Pixels = static_cast<std::size_t>(Side) * Side;
 
-// A screen colour is one of an area's own when, for some source pixel of its 3 x 3 neighbourhood, it
-// differs from that pixel by at most this much more than the pixel's nearest screen colour does: past
-// that, people see another colour, a speckle of a colour in no part of the picture.
+// A screen colour can go into a colour's mix only when it differs from it by at most this much more
+// than its nearest screen colour does: past that, people see another colour.
 constexpr double OwnColourMargin = 20;
+// A colour is made of its nearest screen colour and of the two of each mix of two that comes within
+// this much of the best mix...
+constexpr double MixSlack = 3;
+// ...and is nearer than the nearest alone by this factor: a faint crimson is black, not black with a
+// few greys that bring it no nearer.
+constexpr double LeastGain = 0.9;
+// ...and in which each of the two takes at least this share: a colour a hair off a screen colour is
+// that colour.
+constexpr double LeastShare = 1.0 / 16;
 
 // How the eye blurs a 32 x 32 icon at arm's length: a Gaussian of one pixel's deviation, cut at three,
 // as weights e^(-k^2 / 2) for k = 0 to 3.
@@ -57,21 +65,69 @@ std::uint8_t& Channel(Rgb& c, std::size_t k) {
     return k == 0 ? c.r : (k == 1 ? c.g : c.b);
 }
 
-// For each pixel, the bits of the screen colours that are its area's own.
+// The screen colours (bit i for index i) that c is made of: its nearest, and the two of the best mixes
+// of two, mixed in sRGB as the diffusion mixes them.
+std::uint16_t ColoursOfMix(Rgb c) {
+    const std::uint16_t near = ScreenColoursWithin(c, OwnColourMargin);
+    const std::uint8_t nearest = NearestScreenColour(c);
+    struct Mix {
+        double difference;
+        std::uint16_t colours;
+    };
+    std::array<Mix, 120> mixes{};
+    std::size_t count = 0;
+    const double alone = ColourDifference(c, ScreenColours[nearest]);
+    double best = alone;
+    const Vec v = Of(c);
+    for (std::size_t i = 0; i < 16; ++i)
+        for (std::size_t j = i + 1; j < 16; ++j) {
+            if ((near >> i & 1) == 0 || (near >> j & 1) == 0) continue;
+            const Vec a = Of(ScreenColours[i]), ab = Minus(Of(ScreenColours[j]), a), av = Minus(v, a);
+            const double t = (ab[0] * av[0] + ab[1] * av[1] + ab[2] * av[2]) /
+                             (ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2]);
+            if (t < LeastShare || t > 1 - LeastShare) continue;
+            Rgb mixed{};
+            for (std::size_t k = 0; k < 3; ++k)
+                Channel(mixed, k) = static_cast<std::uint8_t>(std::lround(a[k] + t * ab[k]));
+            const double d = ColourDifference(c, mixed);
+            mixes[count++] = {d, static_cast<std::uint16_t>(1u << i | 1u << j)};
+            best = std::min(best, d);
+        }
+    std::uint16_t own = static_cast<std::uint16_t>(1u << nearest);
+    for (std::size_t k = 0; k < count; ++k)
+        if (mixes[k].difference <= best + MixSlack && mixes[k].difference < alone * LeastGain)
+            own = static_cast<std::uint16_t>(own | mixes[k].colours);
+    return own;
+}
+
+// For each pixel, the bits of the screen colours that are its area's own: those its own colour and the
+// colours of its 3 x 3 neighbourhood are made of, so that an edge can fall a pixel either way. A pixel
+// whose colour shows as black takes of its neighbours only the colour each is nearest to: the blue or
+// grey that goes into a dark crimson's mix, in the black beside it, is a speckle of a colour found
+// nowhere there.
 std::array<std::uint16_t, Pixels> OwnColours(const DistinctColours& distinct) {
-    std::array<std::uint16_t, DistinctSlots> nearOf{}; // worked out once per colour: icons repeat theirs
+    // Worked out once per colour: icons repeat theirs.
+    std::array<std::uint16_t, DistinctSlots> mixOf{}, nearestOf{};
     for (std::size_t slot = 0; slot < DistinctSlots; ++slot)
-        if (distinct.keys[slot] != 0)
-            nearOf[slot] = ScreenColoursWithin(ColourInSlot(distinct, slot), OwnColourMargin);
-    std::array<std::uint16_t, Pixels> near{};
-    for (std::size_t i = 0; i < Pixels; ++i) near[i] = nearOf[distinct.slotOf[i]];
+        if (distinct.keys[slot] != 0) {
+            const Rgb c = ColourInSlot(distinct, slot);
+            mixOf[slot] = ColoursOfMix(c);
+            nearestOf[slot] = static_cast<std::uint16_t>(1u << NearestScreenColour(c));
+        }
     std::array<std::uint16_t, Pixels> own{};
     for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x)
+        for (int x = 0; x < Side; ++x) {
+            const std::size_t slot = distinct.slotOf[At(x, y)];
+            const bool dark = nearestOf[slot] == 1;
+            std::uint16_t& bits = own[At(x, y)];
+            bits = mixOf[slot];
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && x + dx < Side && y + dy >= 0 && y + dy < Side)
-                        own[At(x, y)] = static_cast<std::uint16_t>(own[At(x, y)] | near[At(x + dx, y + dy)]);
+                    if (x + dx >= 0 && x + dx < Side && y + dy >= 0 && y + dy < Side) {
+                        const std::size_t q = distinct.slotOf[At(x + dx, y + dy)];
+                        bits = static_cast<std::uint16_t>(bits | (dark ? nearestOf : mixOf)[q]);
+                    }
+        }
     return own;
 }
 

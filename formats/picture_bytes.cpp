@@ -52,6 +52,21 @@ LoadedPicture GridOfPngBytes(std::span<const std::uint8_t> bytes, const ReadOpti
     return result;
 }
 
+bool CouldBeImageFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4) return true;
+    const int width = bytes[0] + (bytes[1] << 8) + 1, height = bytes[2] + (bytes[3] << 8) + 1;
+    return width <= 640 && height <= 480;
+}
+
+std::string NotAnImageFile(std::span<const std::uint8_t> bytes, const std::string& fault, bool triedOthers) {
+    if (const OtherKind* other = OtherKindOfBytes(bytes))
+        return "this is " + std::string(other->name) + "; " + WhatIsRead +
+               (*other->instead ? std::string(": ") + other->instead : std::string());
+    if (CouldBeImageFile(bytes))
+        return triedOthers ? "not an icon, cursor or PNG; as an image file, " + fault : fault;
+    return triedOthers ? std::string("not a picture: ") + WhatIsRead : std::string("not an image file");
+}
+
 LoadedPicture GridOfAnyBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     switch (KindOfBytes(bytes)) {
     case PictureKind::Icon:
@@ -63,8 +78,7 @@ LoadedPicture GridOfAnyBytes(std::span<const std::uint8_t> bytes, const ReadOpti
         break;
     }
     LoadedPicture picture = GridOfImageBytes(bytes);
-    // Image files carry no mark of their own: say what else the bytes were tried as.
-    if (!picture.error.empty())
-        picture.error = "not an icon, cursor or PNG; as an image file, " + picture.error;
+    // Image files carry no mark of their own: say what else the bytes are, or were tried as.
+    if (!picture.error.empty()) picture.error = NotAnImageFile(bytes, picture.error, true);
     return picture;
 }

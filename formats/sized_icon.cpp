@@ -1,6 +1,7 @@
 #include "formats/sized_icon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,20 +57,82 @@ std::vector<std::uint8_t> BitmapEntry(const RgbaPicture& p) {
 
 } // namespace
 
+namespace {
+
+void Put(RgbaPicture& p, int x, int y, Rgb c, bool clear) {
+    std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    px[0] = clear ? 0 : c.r;
+    px[1] = clear ? 0 : c.g;
+    px[2] = clear ? 0 : c.b;
+    px[3] = clear ? 0 : 255;
+}
+
+// Smaller than the grid, each new pixel is the mean of the area it covers, mapped back to the nearest of
+// the colours: a line one pixel wide covers part of every new pixel along it and shows in each, where the
+// pixel under each centre would miss it or break it. An area more than half see-through is see-through;
+// otherwise the mean is of its opaque part, so a thin line over a see-through ground keeps its colour.
+void ShrinkByArea(const PixelGrid& grid, RgbaPicture& p, const ColourTable& colours,
+                  std::optional<std::uint8_t> transparent) {
+    const int side = p.width;
+    // In units of 1 / (GridSize * side) of the picture: source pixel s covers [s * side, (s + 1) * side),
+    // new pixel o covers [o * GridSize, (o + 1) * GridSize).
+    auto overlap = [side](int o, int s) {
+        return std::max(0, std::min((o + 1) * GridSize, (s + 1) * side) - std::max(o * GridSize, s * side));
+    };
+    for (int oy = 0; oy < side; ++oy)
+        for (int ox = 0; ox < side; ++ox) {
+            long sum[3] = {0, 0, 0};
+            long opaque = 0, clear = 0;
+            for (int sy = oy * GridSize / side; sy < GridSize && sy * side < (oy + 1) * GridSize; ++sy)
+                for (int sx = ox * GridSize / side; sx < GridSize && sx * side < (ox + 1) * GridSize; ++sx) {
+                    const long w = static_cast<long>(overlap(oy, sy)) * overlap(ox, sx);
+                    const std::uint8_t index = grid[sy][sx];
+                    if (transparent && index == *transparent) {
+                        clear += w;
+                        continue;
+                    }
+                    opaque += w;
+                    sum[0] += w * colours[index].r;
+                    sum[1] += w * colours[index].g;
+                    sum[2] += w * colours[index].b;
+                }
+            if (clear > opaque) {
+                Put(p, ox, oy, {}, true);
+                continue;
+            }
+            auto mean = [opaque](long v) {
+                return static_cast<std::uint8_t>((2 * v + opaque) / (2 * opaque));
+            };
+            const Rgb want{mean(sum[0]), mean(sum[1]), mean(sum[2])};
+            std::size_t best = 0;
+            double bestDifference = INFINITY;
+            for (std::size_t i = 0; i < colours.size(); ++i) {
+                if (transparent && i == *transparent) continue; // a new pixel is see-through only as above
+                const double d = ColourDifference(want, colours[i]);
+                if (d < bestDifference) {
+                    bestDifference = d;
+                    best = i;
+                }
+            }
+            Put(p, ox, oy, colours[best], false);
+        }
+}
+
+} // namespace
+
 RgbaPicture ScaledPicture(const PixelGrid& grid, int side, const ColourTable& colours,
                           std::optional<std::uint8_t> transparent) {
     RgbaPicture p{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4)};
+    if (side < GridSize) {
+        ShrinkByArea(grid, p, colours, transparent);
+        return p;
+    }
     for (int y = 0; y < side; ++y) {
         const int sy = (2 * y + 1) * GridSize / (2 * side);
         for (int x = 0; x < side; ++x) {
             const std::uint8_t index = grid[sy][(2 * x + 1) * GridSize / (2 * side)];
             const bool clear = transparent && index == *transparent;
-            const Rgb c = clear ? Rgb{} : colours[index];
-            std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
-            px[0] = c.r;
-            px[1] = c.g;
-            px[2] = c.b;
-            px[3] = clear ? 0 : 255;
+            Put(p, x, y, colours[index], clear);
         }
     }
     return p;

@@ -9,15 +9,12 @@
 #include "names/dos_name.h"
 #include "output.h"
 #include "safe_write.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -77,7 +74,7 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         c.message = head.error;
         return;
     }
-    Converted converted = ConvertBytes(head, target, options);
+    Converted converted = ConvertBytes(BytesOf(head), target, options.picture);
     decodeTime += Since(start);
     if (!converted.error.empty()) {
         c.message = converted.error;
@@ -92,8 +89,7 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     // named in parallel at no such cost.
     static std::mutex replacing;
     std::unique_lock lock(replacing, std::defer_lock);
-    struct stat st {};
-    if (parallel && stat(c.output.c_str(), &st) == 0) lock.lock();
+    if (parallel && KindOfPath(c.output) != PathKind::Missing) lock.lock();
     const auto writeStart = std::chrono::steady_clock::now();
     struct Timed {
         std::chrono::steady_clock::time_point from;
@@ -115,13 +111,9 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
     }
 }
 
-std::string NormalPath(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
-}
-
 // The directory part of an output path, with its slash, and its name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = LastSeparator(path);
     if (slash == std::string::npos) return {{}, path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
@@ -205,7 +197,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
         return;
     }
     static const auto start = std::chrono::steady_clock::now();
-    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    static const bool terminal = ErrorsOnTerminal();
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
     {
@@ -224,7 +216,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
 } // namespace
 
 std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target) {
-    const auto slash = input.find_last_of('/');
+    const auto slash = LastSeparator(input);
     const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
     const auto dot = name.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && dot != 0;
@@ -234,43 +226,10 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, T
     std::string ext = target == Target::Icon ? ".ico" : target == Target::Image ? ".ktp" : ".png";
     if (upper)
         for (char& c : ext) c = static_cast<char>(c == '.' ? c : c - 'a' + 'A');
-    if (!outDir.empty()) return (outDir.back() == '/' ? outDir : outDir + "/") + stem + ext;
+    if (!outDir.empty())
+        return (LastSeparator(outDir) == outDir.size() - 1 ? outDir : outDir + DirectorySeparator) + stem +
+               ext;
     return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
-}
-
-Converted ConvertBytes(const FileHead& input, Target target, const ConvertOptions& options) {
-    const PictureKind kind = KindOfBytes(input.bytes);
-    LoadedPicture picture;
-    if (target == Target::Icon) {
-        picture = GridOfImageFile(input);
-        // A picture of another kind is not an image file that is broken.
-        if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
-    } else if (target == Target::Image) {
-        if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
-            return {{}, WrongCommand(kind)};
-        // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
-        picture = kind == PictureKind::Png ? GridOfPngFile(input, options.read)
-                                           : GridOfIconFile(input, options.read);
-    } else {
-        picture = GridOfAnyFile(input, options.read);
-    }
-    if (!picture.error.empty()) return {{}, picture.error};
-    // In the icon's own palette, which every icon reader here maps back to the same colours.
-    if (target == Target::Icon && !options.iconSizes.empty()) {
-        auto icon = EncodeSizedIcon(picture.grid, options.iconSizes, IconPaletteColours, options.transparent);
-        if (icon.empty()) return {{}, "the icon could not be encoded"};
-        return {std::move(icon), {}};
-    }
-    if (target != Target::Png)
-        return {PictureFileBytes(picture.grid, target == Target::Icon ? OutputKind::Icon : OutputKind::Image),
-                {}};
-    const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
-    const ColourTable& colours = isIcon ? IconPaletteColours : ScreenColours;
-    if (options.transparent)
-        return {EncodeRgbaPng(
-                    ScaledPicture(picture.grid, GridSize * options.scale, colours, options.transparent)),
-                {}};
-    return {GridPng(picture.grid, options.scale, colours), {}};
 }
 
 int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {

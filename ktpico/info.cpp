@@ -5,6 +5,7 @@
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/number_text.h"
 #include "formats/png_codec.h"
 #include "output.h"
 #include "picture_files.h"
@@ -43,23 +44,39 @@ unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | static_cast<unsigned>(b[at + 1]) << 8;
 }
 
+// Bytes that cannot be an image file, nor any picture ktpico reads: what they are, where their bytes
+// say, with "kind" "other" and the "format" they are in (null where the bytes do not say).
+void DescribeOther(const FileHead& head, Facts& f) {
+    const OtherKind* other = OtherKindOfBytes(head.bytes);
+    const std::string line = other ? std::string(other->name) + "; " + WhatIsRead +
+                                         (*other->instead ? std::string(": ") + other->instead : "")
+                                   : std::string("not a picture ktpico reads: ") + WhatIsRead;
+    f.lines.push_back(line);
+    f.broken = true;
+    f.fields.back().second = "\"other\""; // the kind
+    f.Add("format", other ? Quoted(other->key) : "null");
+    f.Add("error", Quoted(line));
+}
+
 void DescribeImage(const FileHead& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
-        f.lines.push_back("an image file? " + Grouped(b.size()) + " bytes: too short for its two size words");
+        f.lines.push_back("an image file? " + NumberWithCommas(b.size()) +
+                          " bytes: too short for its two size words");
         f.broken = true;
         return;
     }
     const unsigned w = Word(b, 0) + 1, h = Word(b, 2) + 1;
     const std::uint64_t needed = ImageBufferBytes(static_cast<int>(w), static_cast<int>(h)) - 2;
-    std::string fit = b.size() < needed    ? "too short: its size words need " + Grouped(needed) + " bytes"
-                      : b.size() == needed ? "fits its size words (without the two trailing bytes)"
-                      : b.size() == needed + 2 ? "fits its size words"
-                                               : "longer than its size words need (" + Grouped(needed + 2) +
-                                                     "); the rest is ignored";
+    std::string fit =
+        b.size() < needed    ? "too short: its size words need " + NumberWithCommas(needed) + " bytes"
+        : b.size() == needed ? "fits its size words (without the two trailing bytes)"
+        : b.size() == needed + 2
+            ? "fits its size words"
+            : "longer than its size words need (" + NumberWithCommas(needed + 2) + "); the rest is ignored";
     f.lines.push_back("an image file of " + std::to_string(w) + " x " + std::to_string(h) + " (size words " +
-                      std::to_string(w - 1) + ", " + std::to_string(h - 1) + "), " + Grouped(head.fileSize) +
-                      " bytes: " + fit);
+                      std::to_string(w - 1) + ", " + std::to_string(h - 1) + "), " +
+                      NumberWithCommas(head.fileSize) + " bytes: " + fit);
     f.broken = b.size() < needed;
     if (!f.broken && (w != GridSize || h != GridSize))
         f.lines.push_back("not 32 x 32: ktpico does not convert it");
@@ -87,7 +104,7 @@ void DescribeIcon(const FileHead& head, Facts& f) {
                            (e.format == EntryFormat::Png ? "PNG" : "bitmap");
         if (e.format == EntryFormat::Bitmap && e.paletteSize > 0)
             line += ", " + std::to_string(e.paletteSize) + " palette colours";
-        line += ", " + Grouped(e.bytes) + " bytes at offset " + Grouped(e.offset);
+        line += ", " + NumberWithCommas(e.bytes) + " bytes at offset " + NumberWithCommas(e.offset);
         if (!e.problem.empty()) line += "; cannot be read: " + e.problem;
         f.lines.push_back(line);
         if (entries.size() > 1) entries += ", ";
@@ -104,11 +121,11 @@ void DescribeIcon(const FileHead& head, Facts& f) {
 // What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
 // with --fit, or nothing. The text says the same as the field.
 std::string DescribeToKtp(const FileHead& head, Facts& f) {
-    ConvertOptions options;
-    const Converted asIs = ConvertBytes(head, Target::Image, options);
+    PictureOptions options;
+    const Converted asIs = ConvertBytes(BytesOf(head), Target::Image, options);
     if (asIs.error.empty()) return "\"as-is\"";
     options.read.fit = true;
-    const Converted fitted = ConvertBytes(head, Target::Image, options);
+    const Converted fitted = ConvertBytes(BytesOf(head), Target::Image, options);
     if (fitted.error.empty()) {
         f.lines.push_back("not converted as it is: " + asIs.error);
         return "\"fit\"";
@@ -135,10 +152,12 @@ Facts Describe(const std::string& path) {
     static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
     f.Add("kind", KindKeys[static_cast<int>(kind)]);
     if (head.fileSize > head.bytes.size()) {
-        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
+        const std::string error = "has " + LengthText(BytesOf(head)) + ": more than ktpico reads";
         f.lines.push_back(error);
         f.broken = true;
         f.Add("error", Quoted(error));
+    } else if (kind == PictureKind::Image && !CouldBeImageFile(head.bytes)) {
+        DescribeOther(head, f);
     } else if (kind == PictureKind::Image) {
         DescribeImage(head, f);
     } else if (kind == PictureKind::Png) {

@@ -10,7 +10,7 @@ int WriteThumbnail(const std::string& input, int size, const std::string& outPat
     const FileHead head = ReadFileHead(input, PictureReadLimit);
     LoadedPicture picture;
     // A thumbnail shows something for every icon, whatever sizes it holds.
-    if (head.error.empty()) picture = GridOfAnyFile(head, {.fit = true, .dither = false});
+    if (head.error.empty()) picture = GridOfAnyFile(BytesOf(head), {.fit = true, .dither = false});
     const std::string& error = head.error.empty() ? picture.error : head.error;
     if (!error.empty()) {
         ReportFailure(input, error);
@@ -32,9 +32,11 @@ int WriteFromPng(const std::string& pngPath, const std::string& outPath, const R
     const PictureKind kind = KindOfBytes(head.bytes);
     LoadedPicture picture;
     if (kind != PictureKind::Png)
-        picture.error = kind == PictureKind::Image ? "not a PNG" : WrongCommand(kind);
+        picture.error = kind != PictureKind::Image     ? WrongCommand(kind)
+                        : OtherKindOfBytes(head.bytes) ? NotAnImageFile(head.bytes, {}, true)
+                                                       : "not a PNG";
     else
-        picture = GridOfPngFile(head, options);
+        picture = GridOfPngFile(BytesOf(head), options);
     if (!picture.error.empty()) {
         ReportFailure(pngPath, picture.error);
         return 1;

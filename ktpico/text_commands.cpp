@@ -1,6 +1,6 @@
 #include "text_commands.h"
 
-#include "grid_text.h"
+#include "formats/grid_text.h"
 #include "output.h"
 #include "picture_files.h"
 
@@ -13,7 +13,7 @@ constexpr std::size_t GridTextLimit = 1 << 20;
 int ShowFile(const std::string& path, const ReadOptions& options) {
     const FileHead head = ReadFileHead(path, PictureReadLimit);
     LoadedPicture picture;
-    if (head.error.empty()) picture = GridOfAnyFile(head, options);
+    if (head.error.empty()) picture = GridOfAnyFile(BytesOf(head), options);
     const std::string& error = head.error.empty() ? picture.error : head.error;
     if (!error.empty()) {
         ReportFailure(path, error);

@@ -60,6 +60,17 @@ bool IsDosName(std::string_view name) {
            std::all_of(ext.begin(), ext.end(), DosNameCharacter);
 }
 
+bool IsDeviceName(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    // Windows passes over the blanks that end a name's base, as it does over those that end a name.
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    std::string upper;
+    for (const char c : base) upper += UpperOf(c);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+           upper[3] <= '9';
+}
+
 std::string DosNameOf(std::string_view longName) {
     const SplitName split = SplitAtExtension(longName);
     std::string base = DosPartOf(split.base, 8);

@@ -1,18 +1,14 @@
 #include "names/temporary_name.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "private/writer_process.h"
 
-#include <cerrno>
 #include <charconv>
 
 std::string TemporaryNameFor(std::string_view directory, std::string_view name, unsigned serial) {
     std::string path(directory);
     if (path.empty() || path.back() != '/') path += '/';
-    return path + "." + std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(serial) +
-           ".tmp";
+    return path + "." + std::string(name) + "." + std::to_string(ThisProcess()) + "-" +
+           std::to_string(serial) + ".tmp";
 }
 
 pid_t TemporaryWriterOf(std::string_view name) {
@@ -32,15 +28,11 @@ pid_t TemporaryWriterOf(std::string_view name) {
 }
 
 void RemoveLeftoverTemporaries(const std::string& directory) {
-    DIR* stream = opendir(directory.c_str());
-    if (stream == nullptr) return;
     const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    while (const dirent* entry = readdir(stream)) {
-        const pid_t writer = TemporaryWriterOf(entry->d_name);
-        if (writer <= 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
-        const std::string path = prefix + entry->d_name;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    const pid_t self = ThisProcess();
+    for (const std::string& name : EntriesOf(directory)) {
+        const pid_t writer = TemporaryWriterOf(name);
+        if (writer <= 0 || writer == self || !WriterGone(writer)) continue;
+        RemoveIfPlainFile(prefix + name);
     }
-    closedir(stream);
 }

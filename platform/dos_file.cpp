@@ -7,8 +7,6 @@
 #include "names/dos_name.h"
 #include "names/temporary_name.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +50,7 @@ OpenFile* Find(const DosFile& file) {
 // Closes and removes the temporary of a write that will not be completed.
 void DropWrite(OpenFile& entry) {
     close(entry.fd);
-    unlink(entry.tempPath.c_str());
+    HostRemove(entry.tempPath);
     entry.fd = -1;
 }
 
@@ -90,11 +88,6 @@ int Usable(const DosFile& file, bool forWriting, OpenFile*& entry) {
     return 0;
 }
 
-std::string DirectoryOf(const std::string& hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
-}
-
 } // namespace
 
 int DosOpenRead(std::string_view path, DosFile& file) {
@@ -106,18 +99,11 @@ int DosOpenRead(std::string_view path, DosFile& file) {
     if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
     if (!found) return Refuse(DosFileNotFound, "no such file");
     const std::string hostPath = ChildPath(hostDir, *found);
-    // Non-blocking, so that a FIFO or a device cannot hang the open; fstat then refuses them.
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail(DosFileNotFound);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return Refuse(DosFileNotFound, "not a regular file");
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const HostOpened opened = HostOpenRead(hostPath);
+    if (opened.notRegular) return Refuse(DosFileNotFound, "not a regular file");
+    if (opened.fd < 0) return Fail(DosFileNotFound, opened.error);
     OpenFile entry;
-    entry.fd = fd;
+    entry.fd = opened.fd;
     entry.hostPath = hostPath;
     return Register(file, std::move(entry));
 }
@@ -131,26 +117,25 @@ int DosCreate(std::string_view path, DosFile& file) {
     // Only names the directory search can report again: a file the programs write must show up in
     // their own lists (no wildcards, no second dot, no blanks, at most 8 + 3 characters).
     if (!IsDosName(name)) return Refuse(DosPathNotFound, "not a name DOS can hold");
+    if (!HostHoldsName(name)) return Refuse(DosAccessDenied, "a name the system keeps for a device");
     // An existing file of that name in another case is replaced under its own name.
     std::string target = ChildPath(hostDir, name);
-    struct stat existing {};
-    bool replacing = false;
+    std::optional<unsigned> mode;
     std::optional<std::string> found;
     if (const int error = FindEntry(hostDir, name, EntryKind::RegularFile, found); error != 0) return error;
     if (found) {
         target = ChildPath(hostDir, *found);
-        if (stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
-            return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
-        replacing = true;
+        mode = HostFileMode(target);
+        if (!mode) return Refuse(DosAccessDenied, "the name belongs to something that is not a file");
     }
     // What writers killed here before left behind goes now, before this write adds its own.
     RemoveLeftoverTemporaries(hostDir);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = TemporaryNameFor(hostDir, found ? *found : name, Table().tempSerial++);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return Fail(DosAccessDenied);
-        if (replacing) fchmod(fd, existing.st_mode & 07777);
+        int fd = -1;
+        const int error = HostCreateNew(temp, mode, fd);
+        if (error == EEXIST) continue;
+        if (error != 0) return Fail(DosAccessDenied, error);
         OpenFile entry;
         entry.fd = fd;
         entry.writing = true;
@@ -165,9 +150,9 @@ int DosFileSize(DosFile& file, std::uint32_t& size) {
     ClearFailure();
     OpenFile* entry = Find(file);
     if (entry == nullptr || entry->abandoned) return Refuse(DosFileNotOpen, "file not open");
-    struct stat info {};
-    if (fstat(entry->fd, &info) != 0) return Fail(DiskReadError);
-    size = static_cast<std::uint32_t>(std::min<std::int64_t>(info.st_size, UINT32_MAX));
+    std::uint64_t length = 0;
+    if (const int error = HostFileSize(entry->fd, length); error != 0) return Fail(DiskReadError, error);
+    size = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, UINT32_MAX));
     return 0;
 }
 
@@ -233,20 +218,17 @@ int DosClose(DosFile& file) {
         return 0;
     }
     int error = 0;
-    if (fsync(entry.fd) != 0) error = Fail(DiskWriteError);
+    if (const int flushError = HostFlush(entry.fd); flushError != 0) error = Fail(DiskWriteError, flushError);
     if (close(entry.fd) != 0 && error == 0) error = Fail(DiskWriteError);
-    if (error == 0 && rename(entry.tempPath.c_str(), entry.hostPath.c_str()) != 0)
-        error = Fail(DiskWriteError);
+    if (error == 0)
+        if (const int replaceError = HostReplace(entry.tempPath, entry.hostPath); replaceError != 0)
+            error = Fail(DiskWriteError, replaceError);
     if (error != 0) {
-        unlink(entry.tempPath.c_str());
+        HostRemove(entry.tempPath);
         return error;
     }
     // The rename lasts only once the directory itself is on disk; a failure here loses nothing written.
-    if (const int dirFd = open(DirectoryOf(entry.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    HostSyncDirectoryOf(entry.hostPath);
     return 0;
 }
 

@@ -1,13 +1,10 @@
-// DOS paths on a POSIX file system: drive C: is the root, "\" and "/" both separate components, and
-// each component matches an entry of the host directory without regard to case.
+// DOS paths on the host's file system: "\" and "/" both separate components, and each component
+// matches an entry of the host directory without regard to case. Which drives there are is the host's
+// (dos_host_*.cpp).
 #include "platform/dos.h"
+#include "private/dos_host.h"
 #include "private/dos_internal.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,6 +16,7 @@ bool IsSeparator(char c) {
 // A path as DOS reads it: an optional drive, from the root or from the current directory, components.
 struct DosPath {
     int error = 0;
+    char drive = 0; // the letter named, or 0 for the current drive
     bool driveOnly = false;
     bool fromRoot = false;
     std::vector<std::string> components;
@@ -27,7 +25,8 @@ struct DosPath {
 DosPath ParseDosPath(std::string_view path) {
     DosPath parsed;
     if (path.size() >= 2 && path[1] == ':') {
-        if (Upper(path[0]) != 'C') {
+        parsed.drive = Upper(path[0]);
+        if (!HostDriveExists(parsed.drive)) {
             parsed.error = DosInvalidDrive;
             return parsed;
         }
@@ -46,31 +45,14 @@ DosPath ParseDosPath(std::string_view path) {
     return parsed;
 }
 
-std::vector<std::string> SplitHostPath(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string JoinHostPath(const std::vector<std::string>& parts) {
-    std::string path;
-    for (const std::string& part : parts) path += "/" + part;
-    return path.empty() ? "/" : path;
-}
-
 // Walks the directory components of a parsed path (all of them, or all but the last) on the host.
 int WalkDirectories(const DosPath& path, std::size_t count, std::string& hostDir) {
+    const auto current = HostCurrentDirectory();
+    if (!current && !path.fromRoot) return Fail(DosPathNotFound);
+    const char drive = path.drive != 0 ? path.drive : current ? current->first : 'C';
+    // A path on another drive than the current one starts from that drive's root.
     std::vector<std::string> parts;
-    if (!path.fromRoot) {
-        std::array<char, 4096> buffer{};
-        if (getcwd(buffer.data(), buffer.size()) == nullptr) return Fail(DosPathNotFound);
-        parts = SplitHostPath(buffer.data());
-    }
+    if (!path.fromRoot && drive == current->first) parts = current->second;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& component = path.components[i];
         if (component == ".") continue;
@@ -79,44 +61,32 @@ int WalkDirectories(const DosPath& path, std::size_t count, std::string& hostDir
             continue;
         }
         std::optional<std::string> found;
-        if (const int error = FindEntry(JoinHostPath(parts), component, EntryKind::Directory, found);
+        if (const int error = FindEntry(HostPathOf(drive, parts), component, EntryKind::Directory, found);
             error != 0)
             return error;
-        if (!found || !HasKind(ChildPath(JoinHostPath(parts), *found), EntryKind::Directory))
+        if (!found || !HasKind(ChildPath(HostPathOf(drive, parts), *found), EntryKind::Directory))
             return Refuse(DosPathNotFound, "no such directory");
         parts.push_back(*found);
     }
-    hostDir = JoinHostPath(parts);
+    hostDir = HostPathOf(drive, parts);
     return 0;
 }
 
 } // namespace
 
-std::string ChildPath(const std::string& dir, std::string_view name) {
-    return (dir == "/" ? dir : dir + "/") + std::string(name);
-}
-
-bool HasKind(const std::string& path, EntryKind kind) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return false;
-    return kind == EntryKind::Directory ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
-}
-
 int FindEntry(const std::string& dir, std::string_view name, EntryKind kind,
               std::optional<std::string>& found) {
     found.reset();
-    DIR* stream = opendir(dir.c_str());
-    if (stream == nullptr) return Fail(DosPathNotFound);
+    std::vector<std::string> entries;
+    if (const int error = HostDirectoryEntries(dir, entries); error != 0) return Fail(DosPathNotFound, error);
     std::optional<std::string> exact, fitting;
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view entryName = entry->d_name;
+    for (const std::string& entryName : entries) {
         if (entryName == "." || entryName == ".." || !SameNoCase(entryName, name)) continue;
-        if (!found) found = std::string(entryName);
+        if (!found) found = entryName;
         const bool fits = HasKind(ChildPath(dir, entryName), kind);
-        if (fits && entryName == name) exact = std::string(entryName);
-        if (fits && !fitting) fitting = std::string(entryName);
+        if (fits && entryName == name) exact = entryName;
+        if (fits && !fitting) fitting = entryName;
     }
-    closedir(stream);
     if (exact)
         found = exact;
     else if (fitting)
@@ -136,12 +106,11 @@ int ResolveFile(std::string_view path, std::string& hostDir, std::string& name) 
 }
 
 std::string GetCurrentDirectory() {
-    std::array<char, 4096> buffer{};
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) return "C:\\";
-    std::string dos = "C:";
-    const std::vector<std::string> parts = SplitHostPath(buffer.data());
-    for (const std::string& part : parts) dos += "\\" + UpperCase(part);
-    return parts.empty() ? "C:\\" : dos;
+    const auto current = HostCurrentDirectory();
+    if (!current) return "C:\\";
+    std::string dos{current->first, ':'};
+    for (const std::string& part : current->second) dos += "\\" + UpperCase(part);
+    return current->second.empty() ? dos + "\\" : dos;
 }
 
 int ChangeDirectory(std::string_view path) {
@@ -153,6 +122,6 @@ int ChangeDirectory(std::string_view path) {
     std::string hostDir;
     if (const int error = WalkDirectories(parsed, parsed.components.size(), hostDir); error != 0)
         return error;
-    if (chdir(hostDir.c_str()) != 0) return Fail(DosPathNotFound);
+    if (const int error = HostChangeDirectory(hostDir); error != 0) return Fail(DosPathNotFound, error);
     return 0;
 }

@@ -4,8 +4,6 @@
 
 #include "names/dos_name.h"
 
-#include <dirent.h>
-
 #include <set>
 
 // Only ordinary files are ever reported, which is what the programs ask for with attribute 0.
@@ -14,19 +12,18 @@ int FindFirst(std::string_view mask, std::uint8_t /*attribute*/, SearchRec& rec)
     rec = SearchRec{};
     std::string hostDir, pattern;
     if (const int error = ResolveFile(mask, hostDir, pattern); error != 0) return error;
-    DIR* stream = opendir(hostDir.c_str());
-    if (stream == nullptr) return Fail(DosPathNotFound);
+    std::vector<std::string> entries;
+    if (const int error = HostDirectoryEntries(hostDir, entries); error != 0)
+        return Fail(DosPathNotFound, error);
     const std::array<char, 11> fcbMask = FcbForm(pattern);
     std::set<std::string> seen;
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view name = entry->d_name;
+    for (const std::string& name : entries) {
         if (name.front() == '.' || !IsDosName(name) || !MatchesMask(fcbMask, name)) continue;
         std::string upper = UpperCase(name);
         if (seen.contains(upper) || !HasKind(ChildPath(hostDir, name), EntryKind::RegularFile)) continue;
         seen.insert(upper);
         rec.pending.push_back(std::move(upper));
     }
-    closedir(stream);
     return FindNext(rec);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/host/graph.h"
 
-#include "platform/cost_model.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
+#include "private/cost_model.h"
 #include "private/graph_internal.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // Ctrl-C and Ctrl-Break travel through the buffer as marks, so they act where the program reads them.
 #include "platform/host/keyboard.h"
 
-#include "platform/cost_model.h"
 #include "platform/host/graph.h"
 #include "platform/runtime.h"
+#include "private/cost_model.h"
 
 #include <deque>
 

@@ -2,9 +2,9 @@
 // screen, the buttons as the host reports them, and a 16 x 16 graphics cursor with a hot spot.
 #include "platform/host/mouse.h"
 
-#include "platform/cost_model.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "private/cost_model.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // when real time ran faster).
 #include "platform/host/timer.h"
 
-#include "platform/cost_model.h"
 #include "platform/host.h"
+#include "private/cost_model.h"
 
 namespace {
 

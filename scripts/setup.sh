@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs (with sudo where not root):
 #   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
 #   bash scripts/setup.sh programs   only what building and running the programs needs
+#   bash scripts/setup.sh page       what building and serving the web page needs (scripts/web.sh)
 set -euo pipefail
 # Building and running tegelzet, rastrum and ktpico and the image loader; a screenshot goes to the
 # user's pictures directory.
@@ -21,12 +22,14 @@ checks=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xdotool x11-a
         node-acorn node-cjs-module-lexer node-undici libbrotli1 libc-ares2 libicu72 libnghttp2-14 libuv1)
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
+  # The page: the native build that makes its samples and icons, Emscripten, and Python's web server.
+  page) packages=("${programs[@]}" emscripten python3) ;;
   all)
     packages=("${programs[@]}" "${checks[@]}")
     # Node and npm for the browser tests, unless a Node of another origin is already there.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
-  *) echo "usage: bash scripts/setup.sh [programs]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/setup.sh [programs|page]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs the whole suite, the web page's browser tests
 # included; then the same suite once more in the AddressSanitizer + UndefinedBehaviorSanitizer build;
-# then every fuzz target for 30 seconds; last, the formatting of the C++ files.
+# then every fuzz target for 30 seconds; last, the formatting of the C++ files. The one test that
+# installs into the system, the package's apt install and purge, runs only with KTP_SYSTEM_TESTS=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,6 +10,9 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+# The test that installs the package into the system runs only when asked.
+[ "${KTP_SYSTEM_TESTS:-}" = 1 ] || echo "test.sh: install.package_apt was skipped: it installs the package" \
+  "with apt and purges it again; KTP_SYSTEM_TESTS=1 bash scripts/test.sh runs it (as root)"
 # The page and its browser tests, which use the ci build's tools.
 npm ci --no-audit --no-fund
 bash scripts/web.sh --build-only

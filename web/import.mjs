@@ -54,9 +54,10 @@ function stemOf(name) {
 }
 
 // Converts dropped files. files: [{name, bytes: Uint8Array}], taken: names in the current directory.
-// Returns {stored: [{name, bytes}], notes: [string]}: each file either kept as it is (an image file or
-// an icon of our own layout), or made into NAME.KTP and NAME.ICO (any other PNG, icon or cursor), or
-// refused; one note each says which, and from what.
+// Returns {stored: [{name, bytes}], notes: [string], results: [{from, note, files}]}: each file either
+// kept as it is (an image file or an icon of our own layout), or made into NAME.KTP and NAME.ICO (any
+// other PNG, icon or cursor), or refused; one note each says which, and from what; results has one
+// entry a file, with the files made of it.
 export async function importPictures(files, taken) {
   const m = await module();
   // What each file becomes, then the names of all of them at once, so that clashes are numbered as
@@ -70,8 +71,10 @@ export async function importPictures(files, taken) {
     const one = {file, outcome, what: m.UTF8ToString(m._ktp_import_note()), outputs: []};
     const stem = stemOf(file.name);
     if (outcome === Outcome.converted) {
-      one.outputs.push(copyOut(m, m._ktp_import_image(), m._ktp_import_image_size()),
-                       copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size()));
+      one.outputs.push(
+        copyOut(m, m._ktp_import_image(), m._ktp_import_image_size()),
+        copyOut(m, m._ktp_import_icon(), m._ktp_import_icon_size()),
+      );
       wanted.push(stem + '.KTP', stem + '.ICO');
     } else if (outcome !== Outcome.refused) {
       one.outputs.push(file.bytes.slice());
@@ -81,7 +84,7 @@ export async function importPictures(files, taken) {
   }
   const names = dosNames(m, taken, wanted);
   const stored = [];
-  const notes = [];
+  const results = [];
   for (const one of made) {
     const mine = [];
     for (const bytes of one.outputs) {
@@ -89,12 +92,14 @@ export async function importPictures(files, taken) {
       stored.push(mine[mine.length - 1]);
     }
     const from = one.file.name;
-    if (one.outcome === Outcome.refused) notes.push(`${from}: refused: ${one.what}`);
+    let note;
+    if (one.outcome === Outcome.refused) note = `${from}: refused: ${one.what}`;
     else if (one.outcome === Outcome.converted)
-      notes.push(`${from}: made ${mine[0].name} and ${mine[1].name} from ${one.what}`);
-    else notes.push(`${from}: stored as ${mine[0].name}, ${one.what}`);
+      note = `${from}: made ${mine[0].name} and ${mine[1].name} from ${one.what}`;
+    else note = `${from}: stored as ${mine[0].name}, ${one.what}`;
+    results.push({from, note, files: mine});
   }
-  return {stored, notes};
+  return {stored, notes: results.map(r => r.note), results};
 }
 
 // A PNG preview of an image file or icon, each pixel scale x scale (8 for the panel's download); null

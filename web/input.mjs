@@ -7,7 +7,8 @@
 const LongPressMs = 500;
 const ClickMs = 100;
 const DragSlackPx = 10;
-const Left = 0, Right = 2;
+const Left = 0,
+  Right = 2;
 
 // target: {send(event) -> taken, gesture(), later(f, ms) -> cancel} for the running program, or sends
 // that go nowhere; later is the program's timer, on the program's clock.
@@ -15,8 +16,8 @@ export function attachInput(canvas, target) {
   const screenPixel = e => {
     const rect = canvas.getBoundingClientRect();
     return {
-      x: Math.floor((e.clientX - rect.left) * canvas.width / rect.width),
-      y: Math.floor((e.clientY - rect.top) * canvas.height / rect.height),
+      x: Math.floor(((e.clientX - rect.left) * canvas.width) / rect.width),
+      y: Math.floor(((e.clientY - rect.top) * canvas.height) / rect.height),
     };
   };
   const moveTo = e => {
@@ -27,7 +28,7 @@ export function attachInput(canvas, target) {
 
   // A touch is undecided until it lifts (a left click there), moves (a left drag from where it began)
   // or stays put for LongPressMs (the right button, held until it lifts).
-  let touch = null;  // {id, x, y, state: 'undecided' | 'left' | 'right', cancel}
+  let touch = null; // {id, x, y, state: 'undecided' | 'left' | 'right', cancel}
   const decide = state => {
     touch.cancel();
     touch.state = state;
@@ -45,11 +46,12 @@ export function attachInput(canvas, target) {
       return;
     }
     showTouchKeys();
-    if (touch) return;  // a second finger changes nothing
+    if (touch) return; // a second finger changes nothing
     moveTo(e);
     touch = {id: e.pointerId, x: e.clientX, y: e.clientY, state: 'undecided', cancel: () => {}};
-    touch.cancel = target.later(() => { if (touch && touch.state === 'undecided') decide('right'); },
-                                LongPressMs);
+    touch.cancel = target.later(() => {
+      if (touch && touch.state === 'undecided') decide('right');
+    }, LongPressMs);
   });
   canvas.addEventListener('pointermove', e => {
     if (touch && e.pointerId === touch.id && touch.state === 'undecided') {
@@ -95,7 +97,9 @@ export function attachInput(canvas, target) {
   // ---- the touch bar: the right button, and a keyboard ----
   // The right button is held for as long as the control is; the pointer stays where it was.
   const touchKeys = document.getElementById('touch-keys');
-  function showTouchKeys() { touchKeys.hidden = false; }
+  function showTouchKeys() {
+    touchKeys.hidden = false;
+  }
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
   const right = document.getElementById('right-button');
   right.addEventListener('pointerdown', e => {

@@ -52,7 +52,7 @@ namespace {
 constexpr std::array<std::uint32_t, 16> CanvasColours() {
     std::array<std::uint32_t, 16> words{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const auto& c = ScreenPalette[i];
+        const auto& c = ScreenColours[i];
         words[i] =
             0xFF000000u | static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.r;
     }
@@ -107,8 +107,7 @@ struct WebState {
     std::int64_t holdUs = 0; // test mode: the next pause
     double startMs = 0;
     PacingState pacing; // lastTurnUs: the page's last turn
-    std::uint64_t shownVideo = ~0ull, shownCursor = ~0ull;
-    bool shownDark = false, shownOnce = false;
+    ShownFrame shown;
     std::uint16_t buttons = 0;
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight);
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight);
@@ -123,28 +122,21 @@ std::int64_t RealUs() {
     return static_cast<std::int64_t>((emscripten_get_now() - Host().startMs) * 1000.0);
 }
 
-bool FramePending() {
-    const WebState& w = Host();
-    const bool dark = MonitorDark();
-    return !w.shownOnce || dark != w.shownDark ||
-           (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
+bool WebFramePending() {
+    return FramePending(Host().shown);
 }
 
 void Present(std::int64_t realUs) {
     WebState& w = Host();
-    const bool dark = MonitorDark();
     MonitorPicture(w.frame);
     for (std::size_t i = 0; i < w.frame.size(); ++i) w.rgba[i] = CanvasRgba[w.frame[i] & 15];
     ktp_web_present(w.rgba.data());
     w.pacing.lastPresentUs = realUs;
-    w.shownVideo = VideoGeneration();
-    w.shownCursor = MouseDriverGeneration();
-    w.shownDark = dark;
-    w.shownOnce = true;
+    FrameShown(w.shown);
 }
 
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !WebFramePending()) return;
     Present(realUs);
 }
 
@@ -157,7 +149,7 @@ void Wait(int ms) {
 
 constexpr PacingHost WebPacing{
     .realUs = RealUs,
-    .framePending = FramePending,
+    .framePending = WebFramePending,
     .presentIfDue = PresentIfDue,
     .wait = Wait,
     .turn = [] { Wait(0); },
@@ -276,5 +268,5 @@ void HostExit(int code) {
 
 void HostTextMode() {
     // The text screen is black on the page: the next frame shows it.
-    Host().shownOnce = false;
+    Host().shown.stale = true;
 }

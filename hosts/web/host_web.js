@@ -1,35 +1,39 @@
 // The browser half of the web host, linked into the module as a library: the canvas, the waits that
-// give the page its turn, the queue of pointer input, the speaker, and drive C: kept in IndexedDB.
-// The page feeds input in through Module.ktpInput, works drive C: through Module.ktpDrive and hears of
-// the end through onExit. A test may hand in Module.ktpTestHooks: the host then pauses at each step for
-// it (held) and tells it each tone with its emulated time (tone); the page ships no such hooks.
+// give the page its turn, the queue of pointer input, the speaker, and drive C: mounted as a file
+// system. The page hands in, with the module's options, its drive (ktpDrive, web/drive.mjs) and its
+// clock (ktpClock), both read once here: a test's clock has held (the host pauses at each step for
+// it) and tone (each tone with its emulated time); the page's own clock has neither. The page feeds
+// input in through Module.ktpInput, stops a program through Module.ktpStop and hears of the end
+// through onExit.
 //
-// Every use of the runtime's internals goes through KtpRuntime below, written for one runtime version;
-// the build refuses any other, since these internals change between versions without notice.
+// Every use of the runtime's internals goes through KtpRuntime and the file-system type KTPFS below,
+// written for one runtime version; the build refuses any other, since these internals change between
+// versions without notice. Emscripten's library format takes plain functions for the imports and
+// arrow functions for an object's members (it copies each as text), and its optimizer of this
+// release takes no destructuring.
 // ktp-runtime-version: 3.1.6
 
 mergeInto(LibraryManager.library, {
   // ---- the runtime's internals, in one place ----
-  $KtpRuntime__deps: ['$FS', '$MEMFS', '$PATH', '$SYSCALLS', '$callUserCallback', 'malloc', 'free'],
+  $KtpRuntime__deps: ['$FS', '$SYSCALLS', '$ERRNO_CODES', '$callUserCallback', 'malloc', 'free'],
   $KtpRuntime: {
-    beforeRun: function(f) { addOnPreRun(f); },
-    beforeMain: function(f) { addOnPreMain(f); },
-    holdStart: function(id) { addRunDependency(id); },
-    releaseStart: function(id) { removeRunDependency(id); },
+    beforeRun: f => addOnPreRun(f),
+    holdStart: id => addRunDependency(id),
+    releaseStart: id => removeRunDependency(id),
 
     // Pauses the program's C++ stack until wake(value) is called; value is what the import returns.
-    // The wake runs as the runtime's own callback, so that the program's exit is the runtime's to catch.
-    // start runs only at the first call: the import is called again, at once, as the program wakes.
-    sleep: function(start) {
-      return Asyncify.handleSleep(function(wakeUp) {
-        start(function(value) { callUserCallback(function() { wakeUp(value); }); });
-      });
-    },
+    // The wake runs as the runtime's own callback, so that the program's exit is the runtime's to
+    // catch. start runs only at the first call: the import is called again, at once, as the program
+    // wakes.
+    sleep: start =>
+      Asyncify.handleSleep(wakeUp => {
+        start(value => callUserCallback(() => wakeUp(value)));
+      }),
 
     // A key's text handed to a C++ function taking a string, with the function's answer.
-    withString: function(text, f) {
-      var size = lengthBytesUTF8(text) + 1;
-      var pointer = _malloc(size);
+    withString: (text, f) => {
+      const size = lengthBytesUTF8(text) + 1;
+      const pointer = _malloc(size);
       stringToUTF8(text, pointer, size);
       try {
         return f(pointer);
@@ -37,78 +41,164 @@ mergeInto(LibraryManager.library, {
         _free(pointer);
       }
     },
-    string: function(pointer) { return UTF8ToString(pointer); },
-    heap: function(pointer, length) { return HEAPU8.subarray(pointer, pointer + length); },
+    string: pointer => UTF8ToString(pointer),
+    heap: (pointer, length) => HEAPU8.subarray(pointer, pointer + length),
 
-    // The file tree.
-    cwd: function() { return FS.cwd(); },
-    basename: function(path) { return PATH.basename(path); },
-    names: function(dir) {
-      return FS.readdir(dir).filter(function(name) { return name !== '.' && name !== '..'; });
+    cwd: () => FS.cwd(),
+    // Drive C: is the whole tree: the root's mount takes the drive's type. (The runtime mounts its
+    // memory file system at the root before any library runs and refuses a second mount there; the
+    // drive's type is that file system with a sync step, so the tree stays as it is.)
+    mountRoot: (type, opts) => {
+      FS.root.mount.type = type;
+      FS.root.mount.opts = opts;
     },
-    // 'file', 'dir', something else, or null when the path names nothing.
-    kind: function(path) {
-      var node;
-      try {
-        node = FS.lookupPath(path).node;
-      } catch (e) {
-        return null;
-      }
-      return FS.isFile(node.mode) ? 'file' : FS.isDir(node.mode) ? 'dir' : 'other';
-    },
-    // What tells a changed entry from an unchanged one; null when the path names nothing.
-    stamp: function(path) {
-      var node;
-      try {
-        node = FS.lookupPath(path).node;
-      } catch (e) {
-        return null;
-      }
-      return {node: node, time: node.timestamp, size: FS.isFile(node.mode) ? node.usedBytes : -1};
-    },
-    fileBytes: function(stamp) { return MEMFS.getFileDataAsTypedArray(stamp.node).slice(); },
-    isDirStamp: function(stamp) { return FS.isDir(stamp.node.mode); },
-    readFile: function(path) { return FS.readFile(path); },
-    writeFile: function(path, bytes) { FS.writeFile(path, bytes); },
-    unlink: function(path) { FS.unlink(path); },
-    mkdirTree: function(path) { FS.mkdirTree(path); },
-    rmdir: function(path) { FS.rmdir(path); },
-    // f() after every change of the current directory.
-    onChdir: function(f) {
-      var chdir = FS.chdir;
-      FS.chdir = function(path) {
-        var r = chdir.apply(FS, arguments);
-        f();
-        return r;
-      };
-    },
-    // The root's sync (what fsync calls): sync() returns a promise.
-    rootSync: function(sync) {
-      var type = FS.root.mount.type;
-      var withSync = Object.create(type);
-      withSync.syncfs = function(mount, populate, callback) {
-        sync().then(function() { callback(null); }, function(e) { callback(e); });
-      };
-      FS.root.mount.type = withSync;
-    },
+    // The first sync, the drive's files into the tree, as the runtime syncs every mount.
+    populate: callback => FS.syncfs(true, callback),
     // The sync behind a file descriptor: a promise of its errno, EIO for a refused store.
-    syncDescriptor: function(fd) {
-      var stream;
+    syncDescriptor: fd => {
+      let stream;
       try {
         stream = SYSCALLS.getStreamFromFD(fd);
       } catch (e) {
         if (!(e instanceof FS.ErrnoError)) throw e;
         return Promise.resolve(e.errno);
       }
-      var mount = stream.node.mount;
+      const mount = stream.node.mount;
       if (!mount.type.syncfs) return Promise.resolve(0);
-      return new Promise(function(resolve) {
-        mount.type.syncfs(mount, false, function(err) { resolve(err ? {{{ cDefine('EIO') }}} : 0); });
+      return new Promise(resolve => {
+        mount.type.syncfs(mount, false, err => resolve(err ? ERRNO_CODES.EIO : 0));
       });
     },
   },
 
-  $KtpWeb__deps: ['$KtpRuntime'],
+  // ---- drive C: as a file-system type ----
+  // Built as the runtime's own IndexedDB type is: the memory file system, with a sync step between
+  // its tree and a store. The store is the page's drive, which outlives the program. Populating puts
+  // the drive's entries into the tree; every later sync hands the drive what changed in the tree
+  // since the last one, and the callback hears of a refusal, which the machine's fsync turns into an
+  // I/O error: the drive keeps what it had, so nothing is lost. The page's own changes come back
+  // into the tree through apply. The mount's opts hold the drive and what it holds of the tree.
+  $KTPFS__deps: ['$FS', '$MEMFS', '$PATH'],
+  $KTPFS: {
+    // The runtime's own directories, which are no part of drive C:.
+    SystemDirs: ['/dev', '/proc', '/tmp', '/home'],
+
+    mount: mount => MEMFS.mount(mount),
+
+    syncfs: (mount, populate, callback) => {
+      const opts = mount.opts;
+      if (populate) {
+        KTPFS.populate(mount);
+        return callback(null);
+      }
+      let local = null;
+      opts.drive
+        .sync(() => {
+          local = KTPFS.localSet(mount);
+          return KTPFS.reconcile(opts.synced, local);
+        })
+        .then(
+          () => {
+            opts.synced = local;
+            callback(null);
+          },
+          e => callback(e),
+        );
+    },
+
+    // What tells a changed entry from an unchanged one; null when the path names nothing.
+    stamp: path => {
+      let node;
+      try {
+        node = FS.lookupPath(path).node;
+      } catch (e) {
+        return null;
+      }
+      if (FS.isDir(node.mode)) return {node, dir: true};
+      if (FS.isFile(node.mode)) return {node, dir: false, time: node.timestamp, size: node.usedBytes};
+      return null;
+    },
+
+    // The tree's directories and files, path -> stamp.
+    localSet: mount => {
+      const set = {};
+      const walk = dir => {
+        for (const name of FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const path = PATH.join2(dir, name);
+          if (dir === '/' && KTPFS.SystemDirs.includes(path)) continue;
+          const stamp = KTPFS.stamp(path);
+          if (!stamp) continue;
+          set[path] = stamp;
+          if (stamp.dir) walk(path);
+        }
+      };
+      walk(mount.mountpoint);
+      return set;
+    },
+
+    // The changes from what the drive holds (old) to the tree (local), as the drive takes them.
+    reconcile: (old, local) => {
+      const changes = [];
+      for (const path of Object.keys(local).sort()) {
+        const a = local[path];
+        const b = old[path];
+        if (b && a.node === b.node && a.dir === b.dir && a.time === b.time && a.size === b.size) continue;
+        changes.push([
+          path,
+          a.dir ? {dir: true} : {dir: false, data: MEMFS.getFileDataAsTypedArray(a.node).slice()},
+        ]);
+      }
+      for (const path of Object.keys(old).sort().reverse()) {
+        if (!local[path]) changes.push([path, null]);
+      }
+      return changes;
+    },
+
+    populate: mount => {
+      const opts = mount.opts;
+      for (const item of opts.drive.entries()) {
+        const path = item[0];
+        const entry = item[1];
+        try {
+          if (entry.dir) FS.mkdirTree(path);
+          else FS.writeFile(path, entry.data);
+        } catch (e) {
+          // One entry the tree cannot hold (a name taken by a runtime directory) spoils no other,
+          // and the drive keeps it.
+        }
+      }
+      opts.synced = KTPFS.localSet(mount);
+      opts.mounted = opts.drive.mount({apply: changes => KTPFS.apply(mount, changes), cwd: () => FS.cwd()});
+    },
+
+    // The page's changes to the drive, made in the tree too, and known as synced.
+    apply: (mount, changes) => {
+      const synced = mount.opts.synced;
+      for (const change of changes) {
+        const path = change[0];
+        const entry = change[1];
+        try {
+          const stamp = KTPFS.stamp(path);
+          if (!entry) {
+            if (stamp && stamp.dir) FS.rmdir(path);
+            else if (stamp) FS.unlink(path);
+          } else if (entry.dir) {
+            FS.mkdirTree(path);
+          } else {
+            FS.writeFile(path, entry.data);
+          }
+        } catch (e) {
+          // The tree refuses it (a directory not empty): the next sync tells the drive so.
+        }
+        const now = KTPFS.stamp(path);
+        if (now) synced[path] = now;
+        else delete synced[path];
+      }
+    },
+  },
+
+  $KtpWeb__deps: ['$KtpRuntime', '$KTPFS'],
   $KtpWeb__postset: 'KtpWeb.install();',
   $KtpWeb: {
     queue: [],
@@ -119,47 +209,57 @@ mergeInto(LibraryManager.library, {
     image: null,
     toneHz: 0,
     audio: null,
-    db: null,
-    loaded: null,
-    synced: {},
-    chain: null,
-    samples: {},
-    listeners: [],
     stopped: false,
+    clock: null,
+    opts: null,
+    cwd: null,
 
-    install: function() {
-      KtpWeb.chain = Promise.resolve();
-      Module['ktpStored'] = Promise.resolve();
+    install: () => {
+      KtpWeb.clock = Module['ktpClock'] || {};
       Module['ktpInput'] = KtpWeb.input;
       Module['ktpAudioGesture'] = KtpWeb.startAudio;
-      Module['ktpDrive'] = KtpWeb.drive;
       Module['ktpStop'] = KtpWeb.stop;
-      KtpRuntime.beforeRun(KtpWeb.openStorage);
-      KtpRuntime.beforeMain(KtpWeb.restoreFiles);
+      KtpRuntime.beforeRun(KtpWeb.mountDrive);
     },
 
-    // The page switches to another program: this one sleeps from its next wait on, never to wake, and
-    // leaves the canvas and the speaker alone. What it wrote is stored already (every write syncs).
-    stop: function() {
+    // Drive C: from the page's drive, before the program starts.
+    mountDrive: () => {
+      const drive = Module['ktpDrive'];
+      if (!drive) return;
+      KtpWeb.opts = {drive, synced: {}, mounted: null};
+      KtpRuntime.mountRoot(KTPFS, KtpWeb.opts);
+      KtpRuntime.holdStart('ktp-drive');
+      KtpRuntime.populate(() => {
+        KtpWeb.cwd = KtpRuntime.cwd();
+        KtpRuntime.releaseStart('ktp-drive');
+      });
+    },
+
+    // The program has ended, or the page switches to another: this one sleeps from its next wait
+    // on, never to wake, and leaves the canvas, the speaker and the drive alone. What it wrote is
+    // stored already (every write syncs).
+    stop: () => {
       KtpWeb.stopped = true;
       KtpWeb.wake = null;
       KtpWeb.queue = [];
-      if (KtpWeb.audio) KtpWeb.audio.ctx.close();
+      if (KtpWeb.audio) {
+        clearTimeout(KtpWeb.audio.quietTimer);
+        KtpWeb.audio.ctx.close();
+      }
       KtpWeb.audio = null;
+      if (KtpWeb.opts && KtpWeb.opts.mounted) KtpWeb.opts.mounted.unmount();
     },
 
-    hooks: function() { return Module['ktpTestHooks'] || null; },
+    testMode: () => typeof KtpWeb.clock.held === 'function',
 
     // ---- input ----
 
-    input: function(event) {
+    input: event => {
       if (event.kind === 'key') {
         // Keys go straight into the key buffer, which keeps every one; the answer tells the page
         // whether the key was the program's or stays with the browser.
         // A direct call: ccall would wait for the whole program while it sleeps.
-        var taken = KtpRuntime.withString(event.key, function(text) {
-          return _WebHostKey(text, event.ctrl ? 1 : 0);
-        });
+        const taken = KtpRuntime.withString(event.key, text => _WebHostKey(text, event.ctrl ? 1 : 0));
         KtpWeb.wakeUp();
         return taken !== 0;
       }
@@ -168,27 +268,33 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    wakeUp: function() {
+    wakeUp: () => {
       if (KtpWeb.wake) KtpWeb.wake();
     },
 
     // Hands the queue to the machine at its own step. However short a click, the mouse driver keeps
-    // the press for the program's next reading of the buttons.
-    pump: function() {
+    // the press for the program's next reading of the buttons. A change of the program's current
+    // directory is the page's news too (its file panel shows that directory).
+    pump: () => {
       while (KtpWeb.queue.length) {
-        var e = KtpWeb.queue.shift();
+        const e = KtpWeb.queue.shift();
         if (e.kind === 'button') _WebHostButton(e.button, e.down ? 1 : 0);
         else if (e.kind === 'release-all') _WebHostReleaseAll();
         else if (e.kind === 'move') _WebHostPointer(e.x, e.y);
       }
+      const opts = KtpWeb.opts;
+      if (opts && opts.mounted && KtpRuntime.cwd() !== KtpWeb.cwd) {
+        KtpWeb.cwd = KtpRuntime.cwd();
+        opts.mounted.moved();
+      }
     },
 
     // A turn for the page now: a message comes back sooner than a timer of 0, which browsers stretch.
-    post: function(f) {
+    post: f => {
       if (!KtpWeb.channel) {
         KtpWeb.channel = new MessageChannel();
-        KtpWeb.channel.port1.onmessage = function() {
-          var g = KtpWeb.posted;
+        KtpWeb.channel.port1.onmessage = () => {
+          const g = KtpWeb.posted;
           KtpWeb.posted = null;
           if (g) g();
         };
@@ -199,21 +305,21 @@ mergeInto(LibraryManager.library, {
 
     // ---- sound: a soft square wave, heard once the page has had a click or a key ----
 
-    startAudio: function() {
+    startAudio: () => {
       if (KtpWeb.stopped) return;
-      var Context = window.AudioContext || window.webkitAudioContext;
+      const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       if (!KtpWeb.audio) {
         try {
-          var ctx = new Context();
-          var osc = ctx.createOscillator();
-          var gain = ctx.createGain();
+          const ctx = new Context();
+          const osc = ctx.createOscillator();
+          const gain = ctx.createGain();
           osc.type = 'square';
           gain.gain.value = 0;
           osc.connect(gain);
           gain.connect(ctx.destination);
           osc.start();
-          KtpWeb.audio = {ctx: ctx, osc: osc, gain: gain, quietTimer: 0};
+          KtpWeb.audio = {ctx, osc, gain, quietTimer: 0};
         } catch (e) {
           return;
         }
@@ -221,15 +327,16 @@ mergeInto(LibraryManager.library, {
       KtpWeb.applyTone();
     },
 
-    applyTone: function() {
-      var a = KtpWeb.audio;
+    applyTone: () => {
+      const a = KtpWeb.audio;
       if (!a) return;
-      var Amplitude = 0.06, RampS = 0.004;
-      var hz = KtpWeb.toneHz;
+      const Amplitude = 0.06;
+      const RampS = 0.004;
+      const hz = KtpWeb.toneHz;
       clearTimeout(a.quietTimer);
       if (hz && a.ctx.state !== 'running') a.ctx.resume();
-      var t = a.ctx.currentTime;
-      var g = a.gain.gain;
+      const t = a.ctx.currentTime;
+      const g = a.gain.gain;
       g.cancelScheduledValues(t);
       g.setValueAtTime(g.value, t);
       // The old pitch fades out before the new one fades in: no clicks.
@@ -239,218 +346,10 @@ mergeInto(LibraryManager.library, {
         g.linearRampToValueAtTime(Amplitude, t + 2 * RampS);
       } else {
         // A silent speaker lets the audio device rest, so a quiet page costs nothing.
-        a.quietTimer = setTimeout(function() {
+        a.quietTimer = setTimeout(() => {
           if (!KtpWeb.toneHz) a.ctx.suspend();
         }, 200);
       }
-    },
-
-    // ---- drive C: in the browser's storage ----
-    // The whole file tree under the root is drive C:, apart from the runtime's own directories. Every
-    // fsync of the machine (the DOS layer syncs each file it writes) stores what changed, in one
-    // transaction; a refused one (a full quota) fails the fsync, so the write fails as on a full disk.
-
-    SystemDirs: ['/dev', '/proc', '/tmp', '/home'],
-    SamplesDir: '/.samples',
-    DbName: 'ktp-drive-c',
-
-    request: function(req) {
-      return new Promise(function(resolve, reject) {
-        req.onsuccess = function() { resolve(req.result); };
-        req.onerror = function(e) { e.preventDefault(); reject(req.error); };
-      });
-    },
-
-    openStorage: function() {
-      KtpRuntime.holdStart('ktp-storage');
-      var done = function() { KtpRuntime.releaseStart('ktp-storage'); };
-      var idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
-      if (!idb) {
-        Module['ktpStorageNote'] = 'This browser keeps no files: they last until the page is closed.';
-        return done();
-      }
-      var open;
-      try {
-        open = idb.open(KtpWeb.DbName, 1);
-      } catch (e) {
-        Module['ktpStorageNote'] = 'The browser refused its storage: files last until the page is closed.';
-        return done();
-      }
-      open.onupgradeneeded = function() {
-        open.result.createObjectStore('entries');
-        open.result.createObjectStore('meta');
-      };
-      KtpWeb.request(open).then(function(db) {
-        KtpWeb.db = db;
-        var tx = db.transaction(['entries', 'meta'], 'readonly');
-        var entries = tx.objectStore('entries');
-        return Promise.all([KtpWeb.request(entries.getAllKeys()), KtpWeb.request(entries.getAll()),
-                            KtpWeb.request(tx.objectStore('meta').get('initialised'))]);
-      }).then(function(r) {
-        KtpWeb.loaded = {paths: r[0], entries: r[1], initialised: !!r[2]};
-        done();
-      }).catch(function(e) {
-        KtpWeb.db = null;
-        Module['ktpStorageNote'] =
-            'The browser refused its storage (' + e + '): files last until the page is closed.';
-        done();
-      });
-    },
-
-    // Once the file system stands: the stored tree, or on the very first visit the samples.
-    restoreFiles: function() {
-      var l = KtpWeb.loaded;
-      if (l && l.initialised) {
-        var order = l.paths.map(function(p, i) { return i; });
-        order.sort(function(a, b) { return l.paths[a] < l.paths[b] ? -1 : 1; });
-        order.forEach(function(i) {
-          var p = l.paths[i], e = l.entries[i];
-          // A hidden name is a write the page was closed in the middle of: never a file of the user's.
-          if (KtpRuntime.basename(p).charAt(0) === '.') return;
-          try {
-            if (e.dir) KtpRuntime.mkdirTree(p);
-            else KtpRuntime.writeFile(p, e.data);
-          } catch (err) {
-            // One entry the tree cannot hold (a name taken by a runtime directory) spoils no other.
-          }
-        });
-      }
-      var firstVisit = !(l && l.initialised);
-      // The samples leave the tree (the programs never see the folder) but stay at hand for the page
-      // to bring back.
-      KtpWeb.samples = {};
-      if (KtpRuntime.kind(KtpWeb.SamplesDir) === 'dir') {
-        KtpRuntime.names(KtpWeb.SamplesDir).forEach(function(name) {
-          var from = KtpWeb.SamplesDir + '/' + name;
-          KtpWeb.samples[name] = KtpRuntime.readFile(from);
-          if (firstVisit) KtpRuntime.writeFile('/' + name, KtpWeb.samples[name]);
-          KtpRuntime.unlink(from);
-        });
-        KtpRuntime.rmdir(KtpWeb.SamplesDir);
-      }
-      // What the store holds; whatever of it the tree lacks goes at the next sync.
-      KtpWeb.synced = {};
-      if (l) {
-        l.paths.forEach(function(p) { KtpWeb.synced[p] = KtpRuntime.stamp(p) || {node: null}; });
-      }
-      KtpWeb.loaded = null;
-      KtpRuntime.rootSync(KtpWeb.syncPromise);
-      KtpRuntime.onChdir(KtpWeb.changed);
-      // How the first store went, for the page to tell.
-      Module['ktpStored'] = firstVisit ? KtpWeb.syncPromise() : Promise.resolve();
-    },
-
-    localTree: function() {
-      var tree = {};
-      var walk = function(dir) {
-        KtpRuntime.names(dir).forEach(function(name) {
-          var path = (dir === '/' ? '' : dir) + '/' + name;
-          if (dir === '/' && KtpWeb.SystemDirs.indexOf(path) >= 0) return;
-          var kind = KtpRuntime.kind(path);
-          if (kind === 'dir') {
-            tree[path] = KtpRuntime.stamp(path);
-            walk(path);
-          } else if (kind === 'file') {
-            tree[path] = KtpRuntime.stamp(path);
-          }
-        });
-      };
-      walk('/');
-      return tree;
-    },
-
-    // One sync at a time, in the order asked for; whoever listens hears of each one's end.
-    syncPromise: function() {
-      var next = KtpWeb.chain.then(KtpWeb.syncNow);
-      KtpWeb.chain = next.catch(function() {});
-      KtpWeb.chain.then(KtpWeb.changed);
-      return next;
-    },
-
-    changed: function() {
-      KtpWeb.listeners.forEach(function(f) { f(); });
-    },
-
-    syncNow: function() {
-      var db = KtpWeb.db;
-      if (!db) return Promise.resolve();
-      var tree = KtpWeb.localTree();
-      var old = KtpWeb.synced;
-      var puts = [], deletes = [];
-      Object.keys(tree).forEach(function(p) {
-        var a = tree[p], b = old[p];
-        if (!b || a.node !== b.node || a.time !== b.time || a.size !== b.size) puts.push(p);
-      });
-      Object.keys(old).forEach(function(p) {
-        if (!tree[p]) deletes.push(p);
-      });
-      return new Promise(function(resolve, reject) {
-        var tx;
-        try {
-          tx = db.transaction(['entries', 'meta'], 'readwrite');
-        } catch (e) {
-          return reject(e);
-        }
-        var entries = tx.objectStore('entries');
-        puts.forEach(function(p) {
-          var stamp = tree[p];
-          entries.put(KtpRuntime.isDirStamp(stamp) ? {dir: true}
-                                                   : {dir: false, data: KtpRuntime.fileBytes(stamp)}, p);
-        });
-        deletes.forEach(function(p) { entries.delete(p); });
-        tx.objectStore('meta').put(true, 'initialised');
-        tx.oncomplete = function() {
-          KtpWeb.synced = tree;
-          resolve();
-        };
-        tx.onerror = function(e) { e.preventDefault(); };
-        tx.onabort = function() { reject(tx.error || new Error('storage transaction aborted')); };
-      });
-    },
-
-    // ---- drive C: for the page ----
-    // Paths are the tree's ('/NAME' is C:\NAME). A change the store refuses is taken back, so that
-    // what the page shows is what the next visit finds.
-
-    drive: {
-      cwd: function() { return KtpRuntime.cwd(); },
-      // The current directory's regular files, in the order the programs see them.
-      list: function() {
-        var dir = KtpRuntime.cwd();
-        var files = [];
-        KtpRuntime.names(dir).forEach(function(name) {
-          if (name.charAt(0) === '.') return;
-          var path = (dir === '/' ? '' : dir) + '/' + name;
-          var stamp = KtpRuntime.stamp(path);
-          if (KtpRuntime.kind(path) === 'file') files.push({name: name, path: path, size: stamp.size});
-        });
-        return {dir: dir, files: files};
-      },
-      // The bytes of a file, or null when it is no longer there.
-      read: function(path) {
-        return KtpRuntime.kind(path) === 'file' ? KtpRuntime.readFile(path) : null;
-      },
-      // Writes (bytes) or deletes (null) each path and stores the lot; a refusal puts back every one.
-      change: function(changes) {
-        var before = changes.map(function(c) { return KtpWeb.drive.read(c.path); });
-        changes.forEach(function(c) {
-          if (c.bytes) KtpRuntime.writeFile(c.path, c.bytes);
-          else if (KtpRuntime.kind(c.path) === 'file') KtpRuntime.unlink(c.path);
-        });
-        return KtpWeb.syncPromise().catch(function(e) {
-          changes.forEach(function(c, i) {
-            if (before[i]) KtpRuntime.writeFile(c.path, before[i]);
-            else if (KtpRuntime.kind(c.path) === 'file') KtpRuntime.unlink(c.path);
-          });
-          KtpWeb.changed();
-          throw e;
-        });
-      },
-      sync: function() { return KtpWeb.syncPromise(); },
-      // The samples the page came with: name -> bytes, for C:\.
-      samples: function() { return KtpWeb.samples; },
-      // f() whenever the files or the current directory may have changed.
-      onChange: function(f) { KtpWeb.listeners.push(f); },
     },
   },
 
@@ -458,14 +357,14 @@ mergeInto(LibraryManager.library, {
   // number is due); this one answers a refused store with EIO, so the write fails as on a full disk.
   fd_sync__deps: ['$KtpRuntime'],
   fd_sync__sig: 'ii',
-  fd_sync: function(fd) {
+  fd_sync: function (fd) {
     // The sync starts inside the sleep: the import is called once more when the program wakes.
-    return KtpRuntime.sleep(function(wake) { KtpRuntime.syncDescriptor(fd).then(wake); });
+    return KtpRuntime.sleep(wake => KtpRuntime.syncDescriptor(fd).then(wake));
   },
 
   ktp_web_present__deps: ['$KtpWeb'],
-  ktp_web_present: function(rgba) {
-    var canvas = Module['canvas'];
+  ktp_web_present: function (rgba) {
+    const canvas = Module['canvas'];
     if (!canvas || KtpWeb.stopped) return;
     if (!KtpWeb.ctx) {
       // For the page's load time as the benchmarks measure it.
@@ -473,7 +372,7 @@ mergeInto(LibraryManager.library, {
       KtpWeb.ctx = canvas.getContext('2d', {alpha: false});
       KtpWeb.image = KtpWeb.ctx.createImageData(canvas.width, canvas.height);
     }
-    var bytes = KtpWeb.image.data;
+    const bytes = KtpWeb.image.data;
     bytes.set(KtpRuntime.heap(rgba, bytes.length));
     KtpWeb.ctx.putImageData(KtpWeb.image, 0, 0);
   },
@@ -481,10 +380,11 @@ mergeInto(LibraryManager.library, {
   // The program goes on in a task of its own, never inside the page's event handler.
   ktp_web_wait__deps: ['$KtpWeb'],
   ktp_web_wait__sig: 'vi',
-  ktp_web_wait: function(ms) {
-    KtpRuntime.sleep(function(wakeUp) {
-      var timer = 0, finished = false;
-      var finish = function() {
+  ktp_web_wait: function (ms) {
+    KtpRuntime.sleep(wakeUp => {
+      let timer = 0;
+      let finished = false;
+      const finish = () => {
         if (finished) return;
         finished = true;
         clearTimeout(timer);
@@ -492,8 +392,11 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       if (KtpWeb.stopped) return;
-      if (KtpWeb.queue.length) return finish();
-      KtpWeb.wake = function() { KtpWeb.post(finish); };
+      if (KtpWeb.queue.length) {
+        finish();
+        return;
+      }
+      KtpWeb.wake = () => KtpWeb.post(finish);
       if (ms > 0) timer = setTimeout(finish, ms);
       else KtpWeb.post(finish);
     });
@@ -501,40 +404,37 @@ mergeInto(LibraryManager.library, {
 
   ktp_web_hold__deps: ['$KtpWeb'],
   ktp_web_hold__sig: 'dd',
-  ktp_web_hold: function(nowMs) {
-    return KtpRuntime.sleep(function(wakeUp) {
+  ktp_web_hold: function (nowMs) {
+    return KtpRuntime.sleep(wakeUp => {
       if (KtpWeb.stopped) return;
-      KtpWeb.hooks().held(nowMs, function(nextMs) {
-        KtpWeb.post(function() { wakeUp(nextMs); });
-      });
+      KtpWeb.clock.held(nowMs, nextMs => KtpWeb.post(() => wakeUp(nextMs)));
     });
   },
 
   ktp_web_test_mode__deps: ['$KtpWeb'],
-  ktp_web_test_mode: function() {
-    return KtpWeb.hooks() ? 1 : 0;
+  ktp_web_test_mode: function () {
+    return KtpWeb.testMode() ? 1 : 0;
   },
 
   ktp_web_pump__deps: ['$KtpWeb'],
-  ktp_web_pump: function() {
+  ktp_web_pump: function () {
     KtpWeb.pump();
   },
 
   ktp_web_tone__deps: ['$KtpWeb'],
-  ktp_web_tone: function(hz, nowMs) {
+  ktp_web_tone: function (hz, nowMs) {
     if (hz === KtpWeb.toneHz || KtpWeb.stopped) return;
     KtpWeb.toneHz = hz;
-    var hooks = KtpWeb.hooks();
-    if (hooks && hooks.tone) hooks.tone(nowMs, hz);
+    if (KtpWeb.clock.tone) KtpWeb.clock.tone(nowMs, hz);
     KtpWeb.applyTone();
   },
 
-  ktp_web_hidden: function() {
+  ktp_web_hidden: function () {
     return typeof document !== 'undefined' && document.hidden ? 1 : 0;
   },
 
   ktp_web_title__deps: ['$KtpRuntime'],
-  ktp_web_title: function(name) {
+  ktp_web_title: function (name) {
     if (typeof document !== 'undefined') document.title = KtpRuntime.string(name);
   },
 });

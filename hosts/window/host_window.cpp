@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/video_refresh.h"
 #include "private/host_window_internal.h"
+#include "private/host_window_system.h"
 
 #include <SDL_syswm.h>
 
@@ -24,7 +25,7 @@ constexpr std::int64_t PumpIntervalUs = 1'000;
 
 constexpr PacingHost WindowPacing{
     .realUs = RealUs,
-    .framePending = FramePending,
+    .framePending = WindowFramePending,
     .presentIfDue = PresentIfDue,
     .wait = WaitForEvents,
     .turn = DrainEvents,
@@ -90,9 +91,14 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
     w.options = options;
     // Ctrl-C in the terminal stays ours: it ends the program through the host, files cleaned up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window to the front acts, as it does in other desktop programs; SDL
+    // would drop a press that comes with the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The desktop matches a window to its menu entry by its class: the program's name, whatever the
     // executable is called (SDL reads this from the environment only; a class set there is kept).
-    setenv("SDL_VIDEO_X11_WMCLASS", std::string(program.command).c_str(), 0);
+    NameWindowClass(program.command);
+    // What the command line had to say (a file the programs will not list) is seen before the window.
+    ShowToUser();
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     w.start = std::chrono::steady_clock::now();
@@ -102,7 +108,7 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
         const QuietStderr quiet;
         started = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (started) w.failure = InvisibleDriverFailure();
-        opened = started && w.failure.empty() && OpenWindow();
+        opened = started && w.failure.empty() && OpenSdlWindow();
     }
     if (!opened) {
         if (w.failure.empty()) w.failure = SDL_GetError();
@@ -146,5 +152,5 @@ void HostExit(int code) {
 }
 
 void HostTextMode() {
-    Host().dirty = true;
+    Host().shown.stale = true;
 }

@@ -7,8 +7,7 @@
 #include "platform/host/keyboard.h"
 #include "platform/host/mouse.h"
 #include "private/host_window_internal.h"
-
-#include <poll.h>
+#include "private/host_window_system.h"
 
 #include <algorithm>
 #include <string_view>
@@ -40,7 +39,7 @@ void ToggleFullScreen() {
     SDL_Window* window = Host().window;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Host().dirty = true;
+    Host().shown.stale = true;
 }
 
 // Keys that carry no text. Typed characters come as text input, so the keyboard layout is respected.
@@ -139,7 +138,7 @@ void HandleEvent(const SDL_Event& event) {
             MouseDriverButtons(0);
             break;
         default:
-            w.dirty = true;
+            w.shown.stale = true;
             break;
         }
         break;
@@ -181,8 +180,7 @@ void WaitForEvents(int timeoutMs) {
     WindowState& w = Host();
     timeoutMs = std::max(timeoutMs, 1);
     if (w.displayFd >= 0) {
-        pollfd display{w.displayFd, POLLIN, 0};
-        const bool readable = poll(&display, 1, timeoutMs) > 0;
+        const bool readable = DisplayReadable(w.displayFd, timeoutMs);
         if (readable || RealUs() - w.pacing.lastTurnUs >= StragglerPumpUs) DrainEvents();
         return;
     }

@@ -2,16 +2,12 @@
 // line never shows one.
 #include "hosts/window/host_window.h"
 #include "names/dos_name.h"
+#include "private/host_window_system.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -58,36 +54,39 @@ int ParseScale(const WindowProgram& program, std::string_view text) {
 }
 
 void Enter(const WindowProgram& program, const std::string& directory) {
-    if (chdir(directory.c_str()) != 0)
-        Refuse(program, "cannot start in " + directory + ": " + std::strerror(errno));
+    if (const std::string reason = EnterDirectory(directory); !reason.empty())
+        Refuse(program, "cannot start in " + directory + ": " + reason);
 }
 
 // A directory is entered; a file (as a file manager's "open with" gives it) enters the directory that
 // holds it. The programs list only names DOS can hold, so a file with another name is started beside
 // with a word on how to give it one.
 void EnterStartPlace(const WindowProgram& program, const std::string& place) {
-    struct stat info {};
-    if (stat(place.c_str(), &info) != 0)
-        Refuse(program, "cannot start in " + place + ": " + std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return Enter(program, place);
-    const std::size_t slash = place.rfind('/');
-    const std::string name = slash == std::string::npos ? place : place.substr(slash + 1);
+    std::string reason;
+    const std::optional<bool> directory = IsDirectory(place, reason);
+    if (!directory) Refuse(program, "cannot start in " + place + ": " + reason);
+    if (*directory) return Enter(program, place);
+    const PlaceParts parts = SplitPlace(place);
+    const std::string& name = parts.name;
     if (!IsDosName(name))
         std::fprintf(stderr,
                      "%.*s: %s is not listed: its name is not one DOS can hold (\"ktpico --dos-names\" "
                      "gives it one)\n",
                      static_cast<int>(program.command.size()), program.command.data(), name.c_str());
-    if (slash != std::string::npos) Enter(program, slash == 0 ? "/" : place.substr(0, slash));
+    if (parts.directory) Enter(program, *parts.directory);
 }
 
 } // namespace
 
 WindowOptions WindowCommandLine(const WindowProgram& program, int argc, char** argv) {
+    FindTheUsersStreams(program.title);
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    argc = static_cast<int>(args.size());
     WindowOptions options;
     std::string directory;
     bool haveDirectory = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        const std::string_view arg = args[static_cast<std::size_t>(i)];
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             if (arg == "--") {
                 optionsEnded = true;
@@ -102,7 +101,7 @@ WindowOptions WindowCommandLine(const WindowProgram& program, int argc, char** a
                 options.fullScreen = true;
             } else if (arg == "--scale") {
                 if (i + 1 >= argc) RefuseUsage(program, "--scale needs a number");
-                options.scale = ParseScale(program, argv[++i]);
+                options.scale = ParseScale(program, args[static_cast<std::size_t>(++i)]);
             } else if (arg.starts_with("--scale=")) {
                 options.scale = ParseScale(program, arg.substr(8));
             } else {

@@ -87,7 +87,7 @@ void DrawIntoSurface(SDL_Surface* surface, const ScreenBox& box, bool whole) {
     if (surface->format->BytesPerPixel != 4) return DrawThroughBlit(surface, picture);
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = SDL_MapRGB(surface->format, ScreenPalette[i].r, ScreenPalette[i].g, ScreenPalette[i].b);
+        colours[i] = SDL_MapRGB(surface->format, ScreenColours[i].r, ScreenColours[i].g, ScreenColours[i].b);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const int ox1 = OutputStart(box.x1, ScreenWidth, picture.w);
@@ -147,7 +147,7 @@ SDL_Rect PictureInWindow() {
     return PictureRect(w, h);
 }
 
-bool OpenWindow() {
+bool OpenSdlWindow() {
     WindowState& w = Host();
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, ScreenWidth, ScreenHeight};
@@ -169,8 +169,8 @@ void Present(std::int64_t realUs) {
     MonitorPicture(w.next);
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (surface != nullptr) {
-        const bool whole =
-            w.dirty || surface != w.shownSurface || surface->w != w.shownWidth || surface->h != w.shownHeight;
+        const bool whole = w.shown.stale || surface != w.shownSurface || surface->w != w.shownWidth ||
+                           surface->h != w.shownHeight;
         const std::optional<ScreenBox> changed =
             whole ? ScreenBox{0, 0, ScreenWidth - 1, ScreenHeight - 1} : ChangedBox(w.frame, w.next);
         if (changed) DrawIntoSurface(surface, *changed, whole);
@@ -181,18 +181,13 @@ void Present(std::int64_t realUs) {
     std::swap(w.frame, w.next);
 
     w.pacing.lastPresentUs = realUs;
+    FrameShown(w.shown);
     // Without a surface nothing was shown: the next frame is drawn whole.
-    w.dirty = surface == nullptr;
-    w.shownVideo = VideoGeneration();
-    w.shownCursor = MouseDriverGeneration();
-    w.shownDark = MonitorDark();
+    w.shown.stale = surface == nullptr;
 }
 
-bool FramePending() {
-    const WindowState& w = Host();
-    const bool dark = MonitorDark();
-    return w.dirty || dark != w.shownDark ||
-           (!dark && (VideoGeneration() != w.shownVideo || MouseDriverGeneration() != w.shownCursor));
+bool WindowFramePending() {
+    return FramePending(Host().shown);
 }
 
 void ShowTitle() {
@@ -221,7 +216,7 @@ void ExpireTitleNote(std::int64_t realUs) {
 
 // Showing a frame talks to the display, which may read events ahead: they are taken in at once.
 void PresentIfDue(std::int64_t realUs) {
-    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !FramePending()) return;
+    if (realUs - Host().pacing.lastPresentUs < FrameIntervalUs || !WindowFramePending()) return;
     Present(realUs);
     DrainEvents();
 }

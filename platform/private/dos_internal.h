@@ -1,6 +1,8 @@
 #pragma once
 // What the DOS units share: the failure bookkeeping, the mapping of DOS paths onto the host's file
 // system and the 8.3 name rules. Not for use outside platform/dos*.cpp.
+#include "dos_host.h"
+
 #include <array>
 #include <cerrno>
 #include <optional>
@@ -22,9 +24,6 @@ bool SameNoCase(std::string_view a, std::string_view b);
 std::array<char, 11> FcbForm(std::string_view name);
 bool MatchesMask(const std::array<char, 11>& mask, std::string_view name);
 
-enum class EntryKind : std::uint8_t { Directory, RegularFile };
-bool HasKind(const std::string& path, EntryKind kind);
-std::string ChildPath(const std::string& dir, std::string_view name);
 // The entry of dir whose name matches without regard to case: the exact spelling first, then the first
 // of the right kind in directory order, else any match (so the caller sees the wrong kind). Returns 0 or
 // the error of reading the directory.

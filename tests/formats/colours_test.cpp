@@ -1,5 +1,5 @@
 #include "formats/colours.h"
-#include "formats/steady_maths.h"
+#include "private/steady_maths.h"
 
 #include <gtest/gtest.h>
 

@@ -92,6 +92,37 @@ TEST(Dither, AFlatGreyKeepsItsMean) {
     }
 }
 
+// A soft-edged crimson ring on black, as a logo scaled down has: the crimson fades into the black over a
+// few pixels, in many shades. Grey goes into no crimson, so none shows anywhere. Where the picture is
+// black or too faint to show as more than black (under 3/8 of the crimson), a pixel may take black or
+// the red or light red of the ring beside it; a blue or grey pixel there, which mixes into no black, is
+// a speckle of a colour found nowhere near it. The faint edge is still dithered, not rounded to black.
+TEST(Dither, ASoftEdgeOnBlackTakesOnlyTheColoursOfTheEdge) {
+    const Colour crimson{215, 7, 81};
+    RgbaPicture p = Filled({0, 0, 0});
+    std::array<double, 32 * 32> share{};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double off = std::abs(std::hypot(x - 15.5, y - 15.5) - 9.0);
+            const double a = std::clamp(1.0 - (off - 1.0) / 4.0, 0.0, 1.0);
+            auto shade = [a](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * a)); };
+            Set(p, x, y, {shade(crimson.r), shade(crimson.g), shade(crimson.b)});
+            share[static_cast<std::size_t>(y * 32 + x)] = a;
+        }
+    const PixelGrid grid = MapToGrid(p, true);
+    const std::set<int> blackOrRed = {0, 4, 12};
+    int redInTheFaint = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int index = grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            EXPECT_TRUE(index != 7 && index != 8) << x << "," << y << ": grey " << index;
+            if (share[static_cast<std::size_t>(y * 32 + x)] >= 0.375) continue;
+            EXPECT_TRUE(blackOrRed.count(index)) << x << "," << y << ": " << index;
+            redInTheFaint += index == 4 && share[static_cast<std::size_t>(y * 32 + x)] > 0;
+        }
+    EXPECT_GT(redInTheFaint, 10);
+}
+
 // The mean CIELAB distance between two pictures seen from a little way off: each blurred by a Gaussian of
 // one pixel's deviation (edges repeated), as the eye blurs a small icon.
 double BlurredDistance(const std::vector<std::array<double, 3>>& a,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,6 +41,79 @@ TEST(PictureKind, NamesSayWhatTheKindIs) {
     EXPECT_EQ(KindName(PictureKind::Icon), "an icon");
     EXPECT_EQ(KindName(PictureKind::Cursor), "a cursor");
     EXPECT_EQ(KindName(PictureKind::Png), "a PNG");
+}
+
+// The bytes of a literal, zero bytes within it too (not its closing one).
+template <std::size_t N> std::vector<std::uint8_t> Bytes(const char (&text)[N]) {
+    return {text, text + N - 1};
+}
+
+// The files people drop on a converter by mistake, known by their first bytes, not their names: the
+// common picture formats, markup and plain text. Bytes of none of these kinds are named as nothing.
+TEST(PictureKind, OtherKindsAreNamedByTheirBytes) {
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        const char* key; // nullptr: none
+    } cases[] = {
+        {"JPEG", Bytes("\xFF\xD8\xFF\xE0\0\x10JFIF"), "jpeg"},
+        {"GIF 89a", Bytes("GIF89a\x20\0\x20\0"), "gif"},
+        {"GIF 87a", Bytes("GIF87a\x20\0\x20\0"), "gif"},
+        {"BMP, info header of 40", Bytes("BM\x36\x0C\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0 "), "bmp"},
+        {"BM with no header length a BMP has", Bytes("BM\x36\x0C\0\0\0\0\0\0\x36\0\0\0\x29\0\0\0\x01"),
+         nullptr},
+        {"WebP", Bytes("RIFF\x24\0\0\0WEBPVP8 "), "webp"},
+        {"RIFF of sound", Bytes("RIFF\x24\0\0\0WAVEfmt "), nullptr},
+        {"TIFF, little-endian", Bytes("II*\0\x08\0\0\0"), "tiff"},
+        {"TIFF, big-endian", Bytes("MM\0*\0\0\0\x08"), "tiff"},
+        {"SVG", Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"), "svg"},
+        {"SVG after a declaration", Bytes("<?xml version=\"1.0\"?>\n<svg width=\"32\"/>\n"), "svg"},
+        {"SVG with a byte-order mark", Bytes("\xEF\xBB\xBF  <svg/>"), "svg"},
+        {"XML", Bytes("<?xml version=\"1.0\"?>\n<list/>\n"), "xml"},
+        {"XPM", Bytes("/* XPM */\nstatic char *x[] = {\n\"32 32 2 1\",\n"), "xpm"},
+        {"text", Bytes("hello\n"), "text"},
+        {"text with tabs and UTF-8", Bytes("a\tb\r\n\xC3\xA9\n"), "text"},
+        {"a control byte", Bytes("hello\x01"), nullptr},
+        {"an image file's size words", {31, 0, 31, 0, 0xFF, 0xFF}, nullptr},
+        {"empty", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const OtherKind* kind = OtherKindOfBytes(c.bytes);
+        EXPECT_STREQ(kind ? kind->key : nullptr, c.key) << c.label;
+    }
+}
+
+// A file that is no picture read here gets a plain answer: what it is and what is read instead, with
+// no word of size words that only an image file has. Those are named only where the bytes could be an
+// image file, one of a region of the screen (at most 640 x 480).
+TEST(PictureBytes, AFileThatIsNoPictureIsNamedWithoutSizeWords) {
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"JPEG", Bytes("\xFF\xD8\xFF\xE0\0\x10JFIF"),
+         "this is a JPEG; only PNGs, icons, cursors and image files (.ktp) are read: save it as a PNG first"},
+        {"XPM", Bytes("/* XPM */\n"),
+         "this is an XPM picture; only PNGs, icons, cursors and image files (.ktp) are read: save it as a "
+         "PNG "
+         "first"},
+        {"SVG", Bytes("<svg/>"),
+         "this is an SVG drawing; only PNGs, icons, cursors and image files (.ktp) are read: export it as a "
+         "PNG first"},
+        {"text", Bytes("hello"),
+         "this is text, not a picture; only PNGs, icons, cursors and image files (.ktp) are read"},
+        {"size words past the screen",
+         {0x80, 0x02, 0x10, 0x00, 0x01, 0x02},
+         "not a picture: only PNGs, icons, cursors and image files (.ktp) are read"},
+        {"an image file of 16 x 16",
+         {15, 0, 15, 0, 1, 2},
+         "not an icon, cursor or PNG; as an image file, not 32 x 32: its size words give 16 x 16"},
+        {"the screen's width",
+         {0x7F, 0x02, 0x00, 0x00, 1},
+         "not an icon, cursor or PNG; as an image file, not 32 x 32: its size words give 640 x 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GridOfAnyBytes(c.bytes, {}).error, c.error) << c.label;
 }
 
 // Bytes that are no picture say what they were tried as; an image file of 32 x 32 size words that is

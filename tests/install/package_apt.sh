@@ -2,16 +2,33 @@
 # The package installed with apt on this machine, as a user installs it: its dependencies are met, the
 # programs start, GdkPixbuf opens an image file through the system's own loaders cache and file type
 # database (refreshed by the triggers of the packages that own them), and the menu cache knows the
-# programs. apt purge then leaves no file of it: the file system's listing is as before. An earlier
-# leftover is purged first, and the package is purged whatever happens.
-#   bash tests/install/package_apt.sh BUILD_DIR
+# programs. apt purge then leaves no file of it: the file system's listing is as before.
+# It changes the system, so it runs only when asked (KTP_SYSTEM_TESTS=1, as root), and it purges only
+# the install it made: a package installed before, by anyone, is left alone and the test skipped.
+#   KTP_SYSTEM_TESTS=1 bash tests/install/package_apt.sh BUILD_DIR
 set -u
 build=$1
-[ "$(id -u)" = 0 ] || { echo "not root: the package is not installed here: skipped"; exit 77; }
-command -v apt-get >/dev/null 2>&1 || { echo "apt-get is missing: skipped"; exit 77; }
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+[ "${KTP_SYSTEM_TESTS:-}" = 1 ] || skip "this test installs the package into the system with apt and purges it" \
+    "again; KTP_SYSTEM_TESTS=1 runs it (as root), as .ci/run does"
+[ "$(id -u)" = 0 ] || skip "not root: the package is not installed here"
+command -v apt-get >/dev/null 2>&1 || skip "apt-get is missing"
 deb=$(ls "$build"/package_test/*.deb 2>/dev/null | head -1)
 [ -f "$deb" ] || { echo "FAIL: no package in $build/package_test (the install.package test makes it)"; exit 1; }
 name=$(dpkg-deb -f "$deb" Package)
+installed() { dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed\|config-files'; }
+installed && skip "$name is installed on this machine already, and this test purges only an install it made"
+# One such test on the machine at a time, whichever checkout it comes from: while one holds the lock
+# from before its install to after its purge, another sees the package installed or the lock taken.
+# (KTP_PACKAGE_TEST_LOCK names another lock file, for the test of this script.)
+locks=/run/lock
+[ -d "$locks" ] && [ -w "$locks" ] || locks=/tmp
+exec 9>"${KTP_PACKAGE_TEST_LOCK:-$locks/$name-package-test.lock}"
+flock -n 9 || skip "another checkout's package test is installing $name on this machine now"
+
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -20,17 +37,13 @@ fail() {
 work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive
 apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
-installed() { dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed\|config-files'; }
-purge() { installed && "${apt[@]}" purge "$name" >"$work/purge.log" 2>&1; }
+purge() { ! installed || "${apt[@]}" purge "$name" >"$work/purge.log" 2>&1; }
+# Whatever of the package is on the machine from here on is this test's own, and goes whatever happens.
 cleanup() {
     purge || cat "$work/purge.log"
     rm -rf "$work"
 }
 trap cleanup EXIT
-if installed; then
-    echo "purging an earlier $name"
-    purge || { cat "$work/purge.log"; exit 1; }
-fi
 
 # The places a package's files and the desktop's caches live, by name; apt's and dpkg's own records
 # and the logs change with any install.

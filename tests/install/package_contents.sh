@@ -23,6 +23,16 @@ command -v lintian >/dev/null 2>&1 || fail "lintian is not installed: the packag
 grep -q '^E: ' "$out.report" && fail "lintian reports errors"
 
 [ "$(dpkg-deb -f "$deb" Package)" = ktp-icons ] || fail "the package is named $(dpkg-deb -f "$deb" Package)"
+# Its maintainer is the address the README gives for reports, one that takes mail, and the package's
+# copyright and changelog name the same.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -qi 'no-\?reply' <<<"$maintainer" && fail "the maintainer is a no-reply address: $maintainer"
+sed -n '/^## Reports/,/^## /p' "$source_dir/README.md" | tr '\n' ' ' | grep -qF "$maintainer" ||
+    fail "the README's reports section does not name the maintainer $maintainer"
+grep -qxF "Upstream-Contact: $maintainer" "$source_dir/desktop/package/copyright" ||
+    fail "the copyright's contact is not the maintainer $maintainer"
+[ "$(grep -m1 '^ -- ' "$source_dir/desktop/package/changelog" | sed 's/^ -- \(.*\)  .*$/\1/')" = "$maintainer" ] ||
+    fail "the changelog's latest entry is not signed by the maintainer $maintainer"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | LC_ALL=C sort >"$out/contents"
 expected=(usr/bin/tegelzet usr/bin/rastrum usr/bin/ktpico
           usr/share/applications/tegelzet.desktop usr/share/applications/rastrum.desktop

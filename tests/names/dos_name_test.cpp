@@ -52,6 +52,17 @@ TEST(DosName, WhichNamesDosHolds) {
     for (const NameCase& c : cases) EXPECT_EQ(IsDosName(c.name), c.held) << '"' << c.name << '"';
 }
 
+// Windows keeps these names for its devices, with any extension and in any case.
+TEST(DosName, WhichNamesWindowsKeepsForDevices) {
+    const NameCase cases[] = {
+        {"CON", true},       {"con.ico", true},  {"Prn.KTP", true},  {"AUX.A.B", true},   {"NUL.", true},
+        {"COM1", true},      {"com9.txt", true}, {"LPT1.ICO", true}, {"lpt9", true},      {"CON .KTP", true},
+        {"COM0", false},     {"LPT10", false},   {"COM", false},     {"CONS.KTP", false}, {"ACON.KTP", false},
+        {"NULL.ICO", false}, {"LPT", false},     {"", false},        {"X.CON", false},    {"COMA.KTP", false},
+    };
+    for (const NameCase& c : cases) EXPECT_EQ(IsDeviceName(c.name), c.held) << '"' << c.name << '"';
+}
+
 struct ShortCase {
     const char* longName;
     const char* dosName;

@@ -1,8 +1,9 @@
 // Emulated time, the drawing cost model, the speaker's changes and the pseudo-random source.
 #include "hosts/replay/host_replay.h"
-#include "platform/cost_model.h"
 #include "platform/graph.h"
+#include "platform/host/keyboard.h"
 #include "platform/host/random.h"
+#include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
 
@@ -26,8 +27,9 @@ TEST_F(Clock, DelaysAndPollsAdvanceEmulatedTime) {
     EXPECT_EQ(ClockNowUs() - start, 150'000);
     Delay(0);
     EXPECT_EQ(ClockNowUs() - start, 150'000);
-    ChargePoll(false);
-    ChargePoll(true);
+    KeyPressed(); // a poll that finds nothing
+    KeyboardPush('a');
+    KeyPressed(); // and one that finds a key
     EXPECT_EQ(ClockNowUs() - start, 152'000);
     EXPECT_EQ(ClockNowMs(), ClockNowUs() / 1000);
 }

@@ -215,6 +215,19 @@ TEST(TegelzetExport, EmptyNameWritesNothing) {
     }
 }
 
+// Keys typed while no field is open (here at the menu) wait in the keyboard's buffer, as under DOS, and
+// the next name field takes them first, as if typed there.
+TEST(TegelzetExport, KeysTypedAtTheMenuGoToTheNextNameField) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    auto result = RunTegelzet(std::string(StartUp) + "type ab\n" + Choose(View) +
+                                  "wait 3000\nclick right 50\nwait 500\n" + Choose(Save) +
+                                  "move 20 20\nclick left 50\nwait 300\ntype cd\nkey enter\nwait 8000\n",
+                              dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCD.ico", "PIC.KTP"}));
+}
+
 // Saving again under the same name replaces the file.
 TEST(TegelzetExport, SavingTwiceUnderOneName) {
     TempDir dir;

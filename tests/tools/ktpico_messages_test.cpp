@@ -258,4 +258,72 @@ TEST(KtpicoMessages, InfoJsonSaysWhetherAnImageFileFitsItsSizeWords) {
                         "600.ktp True True\n");
 }
 
+// Files of other kinds, made by an outside converter from one PNG (or written out, for markup and
+// text), are named by their bytes wherever ktpico meets them, with what it reads instead, and never
+// as an image file of tens of thousands of pixels with size words that need more bytes than they have.
+TEST(KtpicoMessages, OtherKindsOfFileAreNamedByTheirBytes) {
+    TempDir dir;
+    WriteBytes(dir / "src.png", EncodeRgbaPng({8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 200)}));
+    const struct {
+        const char* file;
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"photo.jpg", "jpeg", "a JPEG"},       {"anim.gif", "gif", "a GIF"},
+        {"paint.bmp", "bmp", "a BMP"},         {"web.webp", "webp", "a WebP picture"},
+        {"scan.tiff", "tiff", "a TIFF"},       {"old.xpm", "xpm", "an XPM picture"},
+        {"logo.svg", "svg", "an SVG drawing"}, {"notes.txt", "text", "text, not a picture"},
+    };
+    std::vector<std::string> names;
+    for (const auto& c : cases) {
+        const std::string file = c.file;
+        if (file == "logo.svg")
+            std::ofstream(dir / file) << "<?xml version=\"1.0\"?>\n<svg width=\"32\" height=\"32\"/>\n";
+        else if (file == "notes.txt")
+            std::ofstream(dir / file) << "hello\n";
+        else
+            ASSERT_EQ(RunProcess({"/usr/bin/convert", "src.png", file}, dir.path).exitCode, 0) << file;
+        names.push_back(file);
+    }
+    const auto info = Ktpico(
+        [&] {
+            std::vector<std::string> args = {"info"};
+            args.insert(args.end(), names.begin(), names.end());
+            return args;
+        }(),
+        dir.path);
+    EXPECT_EQ(info.exitCode, 1) << "none is a picture ktpico reads";
+    const auto lines = Lines(info.out);
+    ASSERT_EQ(lines.size(), std::size(cases)) << info.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i].rfind(std::string(cases[i].file) + ": " + cases[i].name +
+                                     "; only PNGs, icons, "
+                                     "cursors and image files (.ktp) are read",
+                                 0),
+                  0u)
+            << lines[i];
+        EXPECT_EQ(lines[i].find("size words"), std::string::npos) << lines[i];
+    }
+    const char* script =
+        "import json, sys\n"
+        "for f in json.load(sys.stdin): print(f['kind'], f['format'], f['to_ktp'], f['ok'])\n";
+    const auto json = InfoJsonReadBy(script, names, dir.path);
+    std::string expected;
+    for (const auto& c : cases) expected += std::string("other ") + c.key + " no False\n";
+    EXPECT_EQ(json.out, expected) << json.err;
+    for (const auto& c : cases)
+        for (const std::vector<std::string>& command :
+             std::vector<std::vector<std::string>>{{"to-ktp", c.file, "-o", "out"},
+                                                   {"to-ico", c.file, "-o", "out"},
+                                                   {"from-png", c.file, "-o", "OUT.KTP"},
+                                                   {"show", c.file}}) {
+            std::filesystem::create_directories(dir / "out");
+            const auto r = Ktpico(command, dir.path);
+            EXPECT_EQ(r.exitCode, 1) << command[0] << " " << c.file;
+            EXPECT_EQ(
+                r.err.rfind(std::string("ktpico: ") + c.file + ": this is " + c.name + "; only PNGs", 0), 0u)
+                << command[0] << ": " << r.err;
+        }
+}
+
 } // namespace

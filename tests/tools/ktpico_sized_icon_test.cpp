@@ -1,10 +1,13 @@
 // Icons for today's desktops: every size asked for, read by the outside world's icon readers as the
-// picture scaled pixel by pixel, with the colour asked for transparent; and read back by ktpico.
+// picture scaled (pixel by pixel from 32 up, by area below), with the colour asked for transparent; and read
+// back by ktpico.
+#include "formats/colours.h"
 #include "formats/png_codec.h"
 #include "ktpico_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,15 +32,58 @@ PixelGrid Tiles() {
     return grid;
 }
 
-// What a reader should see at (x, y) of the side x side entry: the source pixel under the centre of
-// that pixel; transparent as 0, 0, 0, 0 (readers differ in the colour they keep under alpha 0).
-std::array<std::uint8_t, 4> ExpectedAt(const PixelGrid& grid, int side, int x, int y, int transparent) {
-    const auto source = [side](int v) { return static_cast<int>(std::floor((v + 0.5) * GridSize / side)); };
-    const int colour = grid[source(y)][source(x)];
-    if (colour == transparent) return {0, 0, 0, 0};
-    const std::uint32_t c = IconPaletteRgb[colour];
+// The colour of index i in the icon palette.
+Rgb IconColour(int i) {
+    const std::uint32_t c = IconPaletteRgb[i];
     return {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-            static_cast<std::uint8_t>(c), 255};
+            static_cast<std::uint8_t>(c)};
+}
+
+// What a reader should see at (x, y) of the side x side entry; transparent as 0, 0, 0, 0 (readers
+// differ in the colour they keep under alpha 0). From 32 up, the source pixel under the centre of that
+// pixel. Below, the mean of the source area it covers (each source pixel weighed by the part of it
+// inside), mapped to the nearest palette colour as people see colours; transparent when more than half
+// of the area is, the mean then of the opaque part.
+std::array<std::uint8_t, 4> ExpectedAt(const PixelGrid& grid, int side, int x, int y, int transparent) {
+    Rgb c{};
+    if (side >= GridSize) {
+        const auto source = [side](int v) {
+            return static_cast<int>(std::floor((v + 0.5) * GridSize / side));
+        };
+        const int colour = grid[source(y)][source(x)];
+        if (colour == transparent) return {0, 0, 0, 0};
+        c = IconColour(colour);
+    } else {
+        const double scale = static_cast<double>(GridSize) / side;
+        auto part = [scale](int o, int s) {
+            return std::max(0.0, std::min((o + 1) * scale, s + 1.0) - std::max(o * scale, double(s)));
+        };
+        double sum[3] = {0, 0, 0}, opaque = 0, clear = 0;
+        for (int sy = 0; sy < GridSize; ++sy)
+            for (int sx = 0; sx < GridSize; ++sx) {
+                const double w = part(y, sy) * part(x, sx);
+                if (w == 0) continue;
+                if (grid[sy][sx] == transparent) {
+                    clear += w;
+                    continue;
+                }
+                const Rgb s = IconColour(grid[sy][sx]);
+                opaque += w;
+                sum[0] += w * s.r;
+                sum[1] += w * s.g;
+                sum[2] += w * s.b;
+            }
+        if (clear > opaque) return {0, 0, 0, 0};
+        const auto mean = [opaque](double v) { return static_cast<std::uint8_t>(std::lround(v / opaque)); };
+        const Rgb want{mean(sum[0]), mean(sum[1]), mean(sum[2])};
+        double best = INFINITY;
+        for (int i = 0; i < 16; ++i)
+            if (i != transparent && ColourDifference(want, IconColour(i)) < best) {
+                best = ColourDifference(want, IconColour(i));
+                c = IconColour(i);
+            }
+    }
+    return {c.r, c.g, c.b, 255};
 }
 
 // The first pixel of a side x side picture of red, green, blue, alpha that differs from what is
@@ -146,7 +192,7 @@ const struct {
     Reader read;
 } Readers[] = {{"Pillow", PillowEntries}, {"ImageMagick", MagickEntries}, {"icotool", IcotoolEntries}};
 
-TEST(KtpicoSizedIcon, EveryReaderFindsEverySizeAsThePictureScaledPixelByPixel) {
+TEST(KtpicoSizedIcon, EveryReaderFindsEverySizeAsThePictureScaled) {
     TempDir dir;
     WriteBytes(dir / "T.KTP", PackImageFile(Tiles()));
     // Without transparency (every pixel opaque) and with colour 5 see-through.
@@ -167,8 +213,8 @@ TEST(KtpicoSizedIcon, EveryReaderFindsEverySizeAsThePictureScaledPixelByPixel) {
     }
 }
 
-// The rule worked out by hand for a few pixels: a whole factor repeats each pixel, other sizes take
-// the source pixel under the centre of the new one.
+// The rule worked out by hand for a few pixels: from 32 up, a whole factor repeats each pixel, other
+// sizes take the source pixel under the centre of the new one.
 TEST(KtpicoSizedIcon, SizesThatAreNoWholeMultipleTakeTheNearestSourcePixel) {
     TempDir dir;
     WriteBytes(dir / "t.ktp", PackImageFile(Tiles()));
@@ -177,14 +223,11 @@ TEST(KtpicoSizedIcon, SizesThatAreNoWholeMultipleTakeTheNearestSourcePixel) {
     const struct {
         int side, x, y, sourceX, sourceY;
     } cases[] = {
-        {16, 0, 0, 1, 1}, // the centre of a half-size pixel lies on the second source pixel
-        {16, 15, 15, 31, 31}, {24, 1, 1, 2, 2}, // centre 1.5 * 4/3 = 2
-        {24, 2, 0, 3, 0},                       // 2.5 * 4/3 = 3.33
-        {48, 1, 0, 1, 0},                       // 1.5 * 2/3 = 1
-        {48, 2, 0, 1, 0},                       // 2.5 * 2/3 = 1.67: the same source pixel twice
-        {48, 3, 0, 2, 0},                       // 3.5 * 2/3 = 2.33
-        {64, 63, 62, 31, 31},                   // twice: each source pixel as 2 x 2
-        {256, 7, 8, 0, 1},                      // eight times
+        {48, 1, 0, 1, 0},     // 1.5 * 2/3 = 1
+        {48, 2, 0, 1, 0},     // 2.5 * 2/3 = 1.67: the same source pixel twice
+        {48, 3, 0, 2, 0},     // 3.5 * 2/3 = 2.33
+        {64, 63, 62, 31, 31}, // twice: each source pixel as 2 x 2
+        {256, 7, 8, 0, 1},    // eight times
     };
     for (const auto& c : cases) {
         const std::size_t at = (static_cast<std::size_t>(c.y) * c.side + c.x) * 4;
@@ -194,6 +237,52 @@ TEST(KtpicoSizedIcon, SizesThatAreNoWholeMultipleTakeTheNearestSourcePixel) {
         EXPECT_EQ(seen, IconPaletteRgb[Tiles()[c.sourceY][c.sourceX]])
             << c.side << " x " << c.side << " at (" << c.x << ", " << c.y << ")";
     }
+}
+
+// A line one pixel wide, white on black, stays whole in the entries smaller than the picture: every
+// row it crosses (every column, for a row of pixels) shows some of it. Taking the pixel under each centre
+// missed a line on an even column altogether at 16, and broke a diagonal into pieces at 24. Over a
+// see-through ground (black made transparent) the line shows in its own white, opaque, even where it
+// covers only half of a new pixel.
+TEST(KtpicoSizedIcon, EntriesSmallerThanThePictureKeepThinLines) {
+    const struct {
+        const char* name;
+        bool (*on)(int x, int y);
+        bool acrossRows; // the line crosses every row (else every column)
+    } lines[] = {
+        {"column 4", [](int x, int) { return x == 4; }, true},
+        {"row 9", [](int, int y) { return y == 9; }, false},
+        {"row 30", [](int, int y) { return y == 30; }, false},
+        {"the diagonal up", [](int x, int y) { return x + y == 31; }, true},
+        {"the diagonal down", [](int x, int y) { return x == y; }, true},
+    };
+    for (const auto& line : lines)
+        for (const bool clearGround : {false, true}) {
+            TempDir dir;
+            PixelGrid grid{};
+            for (int y = 0; y < GridSize; ++y)
+                for (int x = 0; x < GridSize; ++x) grid[y][x] = line.on(x, y) ? 15 : 0;
+            WriteBytes(dir / "L.KTP", PackImageFile(grid));
+            std::vector<std::string> args = {"to-ico", "--sizes", "16,24,32", "L.KTP"};
+            if (clearGround) args.insert(args.begin() + 1, {"--transparent", "0"});
+            ASSERT_EQ(Ktpico(args, dir.path).exitCode, 0);
+            const auto entries = PillowEntries(dir / "L.ICO");
+            for (const int side : {16, 24}) {
+                ASSERT_TRUE(entries.contains(side)) << side;
+                const auto& e = entries.at(side);
+                for (int k = 0; k < side; ++k) {
+                    bool lit = false;
+                    for (int j = 0; j < side; ++j) {
+                        const int x = line.acrossRows ? j : k, y = line.acrossRows ? k : j;
+                        const std::uint8_t* p = &e[(static_cast<std::size_t>(y) * side + x) * 4];
+                        lit = lit || (clearGround ? p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255
+                                                  : p[0] != 0 || p[1] != 0 || p[2] != 0);
+                    }
+                    EXPECT_TRUE(lit) << line.name << " at " << side << (clearGround ? " over clear" : "")
+                                     << ": nothing of it in " << (line.acrossRows ? "row " : "column ") << k;
+                }
+            }
+        }
 }
 
 TEST(KtpicoSizedIcon, KtpicoReadsItsOwnIconsBackToThePictureTransparentAsColourZero) {

@@ -8,22 +8,54 @@ const s = await t.session();
 const files = t.sampleFiles();
 
 const tegelzet = [
-  ['wait', 1000], ['move', 200, 170], ['click', 'left', 50], ['wait', 1000], ['screen', 'info'],
-  ['move', 300, 300], ['click', 'right', 50], ['wait', 500], ['screen', 'menu'],
-  ['move', 135, 205], ['click', 'left', 50], ['wait', 1000], ['screen', 'moving'],
-  ['move', 639, 479], ['wait', 200], ['screen', 'moving_far'],
-  ['click', 'left', 50], ['wait', 1000], ['screen', 'moved'],
+  ['wait', 1000],
+  ['move', 200, 170],
+  ['click', 'left', 50],
+  ['wait', 1000],
+  ['screen', 'info'],
+  ['move', 300, 300],
+  ['click', 'right', 50],
+  ['wait', 500],
+  ['screen', 'menu'],
+  ['move', 135, 205],
+  ['click', 'left', 50],
+  ['wait', 1000],
+  ['screen', 'moving'],
+  ['move', 639, 479],
+  ['wait', 200],
+  ['screen', 'moving_far'],
+  ['click', 'left', 50],
+  ['wait', 1000],
+  ['screen', 'moved'],
 ];
 await t.open(s, 'tegelzet');
 const replayT = t.replay('tegelzet', tegelzet, files);
 await t.play(s, tegelzet, replayT.shots);
 
 const rastrum = [
-  ['wait', 300], ['move', 320, 240], ['press', 'left'], ['wait', 500], ['release', 'left'], ['wait', 100],
-  ['move', 110, 315], ['click', 'left', 50], ['wait', 1500], ['screen', 'help'],
-  ['click', 'left', 50], ['wait', 1000], ['screen', 'help_next'], ['click', 'right', 50], ['wait', 1000],
-  ['screen', 'title'], ['move', 525, 315], ['click', 'left', 50], ['wait', 1000],
-  ['move', 200, 170], ['click', 'left', 50], ['wait', 4500], ['screen', 'files'],
+  ['wait', 300],
+  ['move', 320, 240],
+  ['press', 'left'],
+  ['wait', 500],
+  ['release', 'left'],
+  ['wait', 100],
+  ['move', 110, 315],
+  ['click', 'left', 50],
+  ['wait', 1500],
+  ['screen', 'help'],
+  ['click', 'left', 50],
+  ['wait', 1000],
+  ['screen', 'help_next'],
+  ['click', 'right', 50],
+  ['wait', 1000],
+  ['screen', 'title'],
+  ['move', 525, 315],
+  ['click', 'left', 50],
+  ['wait', 1000],
+  ['move', 200, 170],
+  ['click', 'left', 50],
+  ['wait', 4500],
+  ['screen', 'files'],
 ];
 const replayR = t.replay('rastrum', rastrum, files);
 const other = await t.freshContext(s);

@@ -28,17 +28,18 @@ function icon(images) {
 }
 const dropped = {
   'groot hart.png': png(4),
-  'twee maten.ico': icon([{side: 64, bytes: t.ktpicoConvert('to-png', 'BOOM.KTP', samples['BOOM.KTP'], ['--scale', '2'])},
-                          {side: 96, bytes: t.ktpicoConvert('to-png', 'BOOM.KTP', samples['BOOM.KTP'], ['--scale', '3'])}]),
+  'twee maten.ico': icon([
+    {side: 64, bytes: t.ktpicoConvert('to-png', 'BOOM.KTP', samples['BOOM.KTP'], ['--scale', '2'])},
+    {side: 96, bytes: t.ktpicoConvert('to-png', 'BOOM.KTP', samples['BOOM.KTP'], ['--scale', '3'])},
+  ]),
 };
 
 const s = await t.session();
 await t.open(s, 'tegelzet');
 const before = await s.page.evaluate(() => window.ktpTest.listing());
 await t.drop(s, dropped);
-await s.page.waitForFunction(() => /groot hart\.png/.test(document.getElementById('note').textContent) &&
-                                   /twee maten\.ico/.test(document.getElementById('note').textContent));
-const note = await s.page.locator('#note').textContent();
+await t.awaitNote(s, /twee maten\.ico/);
+const note = await t.noteText(s);
 if (/only \.ktp and \.ico files are added/.test(note)) {
   console.log('the import module is the stand-in that takes only .ktp and .ico files: skipped');
   process.exit(t.Skip);
@@ -48,11 +49,21 @@ for (const [name, bytes] of Object.entries(dropped)) {
   const want = t.ktpicoConvert('to-ktp', name, bytes, ['--fit']);
   const found = [];
   for (const stored of added.filter(n => /\.KTP$/i.test(n)))
-    if (Buffer.from(await s.page.evaluate(p => Array.from(window.ktpTest.read(p)), '/' + stored)).equals(want))
+    if (
+      Buffer.from(await s.page.evaluate(p => Array.from(window.ktpTest.read(p)), '/' + stored)).equals(want)
+    )
       found.push(stored);
-  t.check(found.length === 1, `${name}: no image file of the ${added.join(' ')} added is ktpico's to-ktp --fit of it`);
+  t.check(
+    found.length === 1,
+    `${name}: no image file of the ${added.join(' ')} added is ktpico's to-ktp --fit of it`,
+  );
 }
-t.check(/added/.test(note), 'the note does not say what was added: ' + note);
+t.check(
+  /^groot hart\.png: made \S+\.KTP and \S+\.ICO from a PNG of 128 x 128\.\ntwee maten\.ico: made \S+\.KTP and \S+\.ICO from an icon/.test(
+    note,
+  ),
+  'the note does not say in a line each what was made of the two: ' + note,
+);
 
 // The preview of a sample, downloaded.
 const link = s.page.locator('#files a[aria-label="Download HART.KTP as a picture"]');
@@ -61,16 +72,30 @@ const file = path.join(t.work, 'preview.png');
 await download.saveAs(file);
 t.check(download.suggestedFilename() === 'HART.png', `the preview is named ${download.suggestedFilename()}`);
 // The same pixels, however each PNG is compressed.
-const same = await s.page.evaluate(async ([a, b]) => {
-  const pixels = async b64 => {
-    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), c => c.charCodeAt(0))]));
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return {width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data)};
-  };
-  const [x, y] = [await pixels(a), await pixels(b)];
-  return x.width === 256 && x.width === y.width && x.data.length === y.data.length && x.data.every((v, i) => v === y.data[i]);
-}, [fs.readFileSync(file).toString('base64'), png(8).toString('base64')]);
-t.check(same, 'the preview of HART.KTP is not 256 pixels wide with the pixels of ktpico\'s to-png --scale 8 of it');
+const same = await s.page.evaluate(
+  async ([a, b]) => {
+    const pixels = async b64 => {
+      const image = await createImageBitmap(new Blob([Uint8Array.from(atob(b64), c => c.charCodeAt(0))]));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return {
+        width: image.width,
+        data: Array.from(context.getImageData(0, 0, image.width, image.height).data),
+      };
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    return (
+      x.width === 256 &&
+      x.width === y.width &&
+      x.data.length === y.data.length &&
+      x.data.every((v, i) => v === y.data[i])
+    );
+  },
+  [fs.readFileSync(file).toString('base64'), png(8).toString('base64')],
+);
+t.check(
+  same,
+  "the preview of HART.KTP is not 256 pixels wide with the pixels of ktpico's to-png --scale 8 of it",
+);
 await t.finish('dropped');

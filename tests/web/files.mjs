@@ -18,7 +18,10 @@ await t.awaitNote(s, /HART\.ICO deleted/);
 t.check(!(await listing()).includes('HART.ICO'), 'HART.ICO is still listed after its Delete');
 await page.locator('#note button', {hasText: 'Undo'}).click();
 await t.awaitNote(s, /HART\.ICO is back/);
-t.check(Buffer.from(await bytesOf('HART.ICO')).equals(samples['HART.ICO']), 'the undone HART.ICO is not as it was');
+t.check(
+  Buffer.from(await bytesOf('HART.ICO')).equals(samples['HART.ICO']),
+  'the undone HART.ICO is not as it was',
+);
 
 // Three samples deleted, one of them then replaced by a file of the user's own, and the samples
 // restored.
@@ -33,7 +36,7 @@ const files = ['APPEL.KTP', 'EIGEN.KTP'].map(name => {
   return file;
 });
 await page.setInputFiles('#add', files);
-await t.awaitNote(s, /APPEL\.KTP added\. EIGEN\.KTP added\./);
+await t.awaitNote(s, /^APPEL\.KTP: stored as APPEL\.KTP.*\nEIGEN\.KTP: stored as EIGEN\.KTP/);
 await page.locator('#restore').click();
 await t.awaitNote(s, /Back in C:\\: BOOM\.KTP, ZON\.ICO\./);
 
@@ -43,8 +46,14 @@ const after = await listing();
 for (const name of Object.keys(samples))
   t.check(after.includes(name), `${name} is missing after the samples were restored and the page reloaded`);
 t.check(after.includes('EIGEN.KTP'), 'the file added beside the samples is gone after a reload');
-t.check(Buffer.from(await bytesOf('BOOM.KTP')).equals(samples['BOOM.KTP']), 'the restored BOOM.KTP is not the sample');
-t.check(Buffer.from(await bytesOf('APPEL.KTP')).equals(mine), 'restoring the samples undid the user\'s APPEL.KTP');
+t.check(
+  Buffer.from(await bytesOf('BOOM.KTP')).equals(samples['BOOM.KTP']),
+  'the restored BOOM.KTP is not the sample',
+);
+t.check(
+  Buffer.from(await bytesOf('APPEL.KTP')).equals(mine),
+  "restoring the samples undid the user's APPEL.KTP",
+);
 await page.locator('#restore').click();
 await t.awaitNote(s, /The samples are all in C:\\/);
 await t.finish('files');

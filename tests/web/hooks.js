@@ -3,9 +3,15 @@
 // shown as it is then, so that the test's input lands at exactly that emulated moment. Also what the
 // program printed as errors, the tones it sounded with their emulated times, and the audio graph.
 (() => {
-  let hold = null, exitCode = null, waiter = null, module = null, errors = [], tones = [];
+  let hold = null,
+    exitCode = null,
+    waiter = null,
+    module = null,
+    errors = [],
+    tones = [];
   // The page's timers on the program's clock: each runs at the first pause at or after its time.
-  let timers = [], lastMs = 0;
+  let timers = [],
+    lastMs = 0;
   const settle = () => {
     if (hold) {
       lastMs = hold.nowMs;
@@ -50,11 +56,15 @@
       hold = {nowMs, resume};
       settle();
     },
-    tone(nowMs, hz) { tones.push([nowMs, hz]); },
+    tone(nowMs, hz) {
+      tones.push([nowMs, hz]);
+    },
     later(f, ms) {
       const timer = {at: (hold ? hold.nowMs : lastMs) + ms, f};
       timers.push(timer);
-      return () => { timers = timers.filter(other => other !== timer); };
+      return () => {
+        timers = timers.filter(other => other !== timer);
+      };
     },
     // The page is starting a program with these options (its module to be).
     starting(options) {
@@ -65,8 +75,8 @@
       errors = [];
       tones = [];
       module = options;
-      options.ktpTestHooks = hooks;
-      const printErr = options.printErr, onExit = options.onExit;
+      const printErr = options.printErr,
+        onExit = options.onExit;
       options.printErr = text => {
         errors.push(text);
         printErr(text);
@@ -84,10 +94,11 @@
   const drive = () => module && module.ktpDrive;
   const canvas = () => document.getElementById('canvas');
   window.ktpTest = {
-    runTo: ms => new Promise(resolve => {
-      waiter = {target: ms, resolve};
-      settle();
-    }),
+    runTo: ms =>
+      new Promise(resolve => {
+        waiter = {target: ms, resolve};
+        settle();
+      }),
     // The canvas as RGBA bytes, in base64.
     pixels() {
       const c = canvas();
@@ -99,8 +110,12 @@
     },
     errors: () => errors.slice(),
     held: () => hold !== null,
-    sound: () => ({tones: tones.slice(), state: audio.ctx ? audio.ctx.state : 'none',
-                   type: audio.osc ? audio.osc.type : '', frequency: audio.osc ? audio.osc.frequency.value : 0}),
+    sound: () => ({
+      tones: tones.slice(),
+      state: audio.ctx ? audio.ctx.state : 'none',
+      type: audio.osc ? audio.osc.type : '',
+      frequency: audio.osc ? audio.osc.frequency.value : 0,
+    }),
     // The gallery shows files in the order the file system keeps them: a test puts C:\ in the order
     // of the directory it compares with.
     reorder(names) {
@@ -108,7 +123,8 @@
       const kept = names.map(name => ({path: '/' + name, bytes: d.read('/' + name)}));
       return d.change([...kept.map(k => ({path: k.path, bytes: null})), ...kept]);
     },
-    listing: () => drive().list().files.map(f => f.name),
+    // The files the panel lists, as the user sees them.
+    listing: () => Array.from(document.querySelectorAll('#files tbody tr td.name a'), a => a.textContent),
     read: path => drive().read(path),
   };
 })();

@@ -17,7 +17,7 @@ function crc32(bytes) {
   let c = ~0;
   for (const b of bytes) {
     c ^= b;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   }
   return ~c >>> 0;
 }
@@ -50,15 +50,21 @@ function png({width, height, colourType, depth, sample, extra = [], filter = 0})
       }
     raw[y * (rowBytes + 1)] = filter;
     for (let i = 0; i < rowBytes; i++)
-      raw[y * (rowBytes + 1) + 1 + i] = filter === 1 ? (row[i] - (i >= bpp ? row[i - bpp] : 0)) & 255 : row[i];
+      raw[y * (rowBytes + 1) + 1 + i] =
+        filter === 1 ? (row[i] - (i >= bpp ? row[i - bpp] : 0)) & 255 : row[i];
   }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
   header[8] = depth;
   header[9] = colourType;
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-                        ...extra, chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', [])]);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    ...extra,
+    chunk('IDAT', zlib.deflateSync(raw)),
+    chunk('IEND', []),
+  ]);
 }
 
 // An icon (type 1) or cursor (type 2) directory around entries of {width, height, data}.
@@ -98,24 +104,60 @@ function bitmapEntry(width, height, pixel) {
   return {width, height, data};
 }
 
-const wave = (x, y, c, max) => Math.floor(((Math.sin(x * 0.37 + c * 2.1) + Math.cos(y * 0.29 - c)) / 4 + 0.5) * max);
+const wave = (x, y, c, max) =>
+  Math.floor(((Math.sin(x * 0.37 + c * 2.1) + Math.cos(y * 0.29 - c)) / 4 + 0.5) * max);
 const palette = chunk('PLTE', [0, 0, 0, 200, 30, 30, 30, 200, 30, 250, 250, 90]);
 
 const pictures = {
-  'photo.png': png({width: 48, height: 40, colourType: 2, depth: 8, sample: (x, y, c) => wave(x, y, c, 255),
-                    extra: [chunk('gAMA', [0, 0, 0x3d, 0x09])], filter: 1}),
-  'Deep Grey.png': png({width: 32, height: 32, colourType: 4, depth: 16,
-                        sample: (x, y, c) => c === 0 ? wave(x, y, 0, 65535) : (x * 2111 + y * 977) % 65536}),
-  'keyed picture.png': png({width: 32, height: 32, colourType: 3, depth: 2, sample: (x, y) => (x ^ y) & 3,
-                    extra: [palette, chunk('tRNS', [255, 0, 128])]}),
-  'grey key.png': png({width: 17, height: 9, colourType: 0, depth: 4, sample: (x, y) => (x + y) & 15,
-                       extra: [chunk('tRNS', [0, 5])]}),
-  'app.ico': iconFile(1, [bitmapEntry(48, 48, (x, y) => [wave(x, y, 0, 255), wave(x, y, 1, 255), 60,
-                                                          x < 4 ? 0 : 255])]),
+  'photo.png': png({
+    width: 48,
+    height: 40,
+    colourType: 2,
+    depth: 8,
+    sample: (x, y, c) => wave(x, y, c, 255),
+    extra: [chunk('gAMA', [0, 0, 0x3d, 0x09])],
+    filter: 1,
+  }),
+  'Deep Grey.png': png({
+    width: 32,
+    height: 32,
+    colourType: 4,
+    depth: 16,
+    sample: (x, y, c) => (c === 0 ? wave(x, y, 0, 65535) : (x * 2111 + y * 977) % 65536),
+  }),
+  'keyed picture.png': png({
+    width: 32,
+    height: 32,
+    colourType: 3,
+    depth: 2,
+    sample: (x, y) => (x ^ y) & 3,
+    extra: [palette, chunk('tRNS', [255, 0, 128])],
+  }),
+  'grey key.png': png({
+    width: 17,
+    height: 9,
+    colourType: 0,
+    depth: 4,
+    sample: (x, y) => (x + y) & 15,
+    extra: [chunk('tRNS', [0, 5])],
+  }),
+  'app.ico': iconFile(1, [
+    bitmapEntry(48, 48, (x, y) => [wave(x, y, 0, 255), wave(x, y, 1, 255), 60, x < 4 ? 0 : 255]),
+  ]),
   'arrow.cur': iconFile(2, [bitmapEntry(32, 32, (x, y) => (x <= y ? [255, 255, 255, 255] : [0, 0, 0, 0]))]),
-  'favicon.ico': iconFile(1, [{width: 64, height: 64,
-                               data: png({width: 64, height: 64, colourType: 6, depth: 8,
-                                          sample: (x, y, c) => c === 3 ? (x + y) * 2 : wave(x, y, c, 255)})}]),
+  'favicon.ico': iconFile(1, [
+    {
+      width: 64,
+      height: 64,
+      data: png({
+        width: 64,
+        height: 64,
+        colourType: 6,
+        depth: 8,
+        sample: (x, y, c) => (c === 3 ? (x + y) * 2 : wave(x, y, c, 255)),
+      }),
+    },
+  ]),
 };
 
 // ---- what the converter makes of them ----
@@ -145,14 +187,32 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
     if (!image || !icon) return fail(`${file.name}: nothing made`);
     check(same(image.bytes, made.image), `${file.name}: ${image.name} is the converter's image file`);
     check(same(icon.bytes, made.icon), `${file.name}: ${icon.name} is the converter's icon`);
-    check(result.notes[i].startsWith(`${file.name}: made ${image.name} and ${icon.name} from `), result.notes[i]);
+    check(
+      result.notes[i].startsWith(`${file.name}: made ${image.name} and ${icon.name} from `),
+      result.notes[i],
+    );
   });
   const names = result.stored.map(s => s.name);
-  check(JSON.stringify(names) === JSON.stringify(['PHOTO.KTP', 'PHOTO.ICO', 'DEEPGREY.KTP', 'DEEPGREY.ICO',
-                                                   'KEYEDPIC.KTP', 'KEYEDPIC.ICO', 'GREYKEY.KTP', 'GREYKEY.ICO',
-                                                   'APP.KTP', 'APP.ICO', 'ARROW.KTP', 'ARROW.ICO',
-                                                   'FAVICON.KTP', 'FAVICON.ICO']),
-        `names DOS can hold: ${names}`);
+  check(
+    JSON.stringify(names) ===
+      JSON.stringify([
+        'PHOTO.KTP',
+        'PHOTO.ICO',
+        'DEEPGREY.KTP',
+        'DEEPGREY.ICO',
+        'KEYEDPIC.KTP',
+        'KEYEDPIC.ICO',
+        'GREYKEY.KTP',
+        'GREYKEY.ICO',
+        'APP.KTP',
+        'APP.ICO',
+        'ARROW.KTP',
+        'ARROW.ICO',
+        'FAVICON.KTP',
+        'FAVICON.ICO',
+      ]),
+    `names DOS can hold: ${names}`,
+  );
   check(/from a PNG of 48 x 40$/.test(result.notes[0]), result.notes[0]);
   check(/from a cursor$/.test(result.notes[5]), result.notes[5]);
 }
@@ -161,18 +221,29 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
 {
   const image = fs.readFileSync(path.join(samplesDir, 'APPEL.KTP'));
   const icon = fs.readFileSync(path.join(samplesDir, 'APPEL.ICO'));
-  const result = await importPictures([{name: 'appel.ktp', bytes: new Uint8Array(image)},
-                                       {name: 'appel.ico', bytes: new Uint8Array(icon)},
-                                       {name: 'APPEL.KTP', bytes: new Uint8Array(image)},
-                                       {name: 'photo.png', bytes: new Uint8Array(pictures['photo.png'])}],
-                                      ['Appel.ktp', 'PHOTO.ICO']);
+  const result = await importPictures(
+    [
+      {name: 'appel.ktp', bytes: new Uint8Array(image)},
+      {name: 'appel.ico', bytes: new Uint8Array(icon)},
+      {name: 'APPEL.KTP', bytes: new Uint8Array(image)},
+      {name: 'photo.png', bytes: new Uint8Array(pictures['photo.png'])},
+    ],
+    ['Appel.ktp', 'PHOTO.ICO'],
+  );
   const names = result.stored.map(s => s.name);
   // Every member of a clash is numbered, the directory's too (which keeps its own name): APPEL.KTP three
   // times gives ~1 (the directory's), ~2 and ~3; PHOTO.ICO twice, ~1 and ~2.
-  check(JSON.stringify(names) === JSON.stringify(['APPEL~2.KTP', 'APPEL.ICO', 'APPEL~3.KTP', 'PHOTO.KTP', 'PHOTO~2.ICO']),
-        `names: ${names}`);
-  check(same(result.stored[0].bytes, image) && same(result.stored[1].bytes, icon) && same(result.stored[2].bytes, image),
-        'our own files are kept byte for byte');
+  check(
+    JSON.stringify(names) ===
+      JSON.stringify(['APPEL~2.KTP', 'APPEL.ICO', 'APPEL~3.KTP', 'PHOTO.KTP', 'PHOTO~2.ICO']),
+    `names: ${names}`,
+  );
+  check(
+    same(result.stored[0].bytes, image) &&
+      same(result.stored[1].bytes, icon) &&
+      same(result.stored[2].bytes, image),
+    'our own files are kept byte for byte',
+  );
   check(result.notes[0] === 'appel.ktp: stored as APPEL~2.KTP, an image file', result.notes[0]);
 }
 
@@ -182,8 +253,10 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   damaged[42] ^= 1; // in the gAMA chunk's data: its CRC no longer holds
   const whole = await importPictures([{name: 'photo.png', bytes: new Uint8Array(pictures['photo.png'])}], []);
   const result = await importPictures([{name: 'photo.png', bytes: new Uint8Array(damaged)}], []);
-  check(result.stored.length === 2 && same(result.stored[0].bytes, whole.stored[0].bytes),
-        `a damaged gAMA chunk passed over: ${result.notes}`);
+  check(
+    result.stored.length === 2 && same(result.stored[0].bytes, whole.stored[0].bytes),
+    `a damaged gAMA chunk passed over: ${result.notes}`,
+  );
 }
 
 // The rest is refused, and nothing of it stored.
@@ -195,20 +268,29 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   const long = new Uint8Array(600);
   long.set(fs.readFileSync(path.join(samplesDir, 'APPEL.KTP')));
   tooLarge.set(pictures['photo.png']);
-  const result = await importPictures([{name: 'notes.txt', bytes: new TextEncoder().encode('hello')},
-                                       {name: 'damaged.png', bytes: new Uint8Array(damaged)},
-                                       {name: 'cut.png', bytes: new Uint8Array(cut)},
-                                       {name: 'huge.png', bytes: tooLarge},
-                                       {name: 'big.ktp', bytes: new Uint8Array(600)},
-                                       {name: 'long.ktp', bytes: long}], []);
+  const result = await importPictures(
+    [
+      {name: 'notes.txt', bytes: new TextEncoder().encode('hello')},
+      {name: 'damaged.png', bytes: new Uint8Array(damaged)},
+      {name: 'cut.png', bytes: new Uint8Array(cut)},
+      {name: 'huge.png', bytes: tooLarge},
+      {name: 'big.ktp', bytes: new Uint8Array(600)},
+      {name: 'long.ktp', bytes: long},
+    ],
+    [],
+  );
   check(result.stored.length === 0, `nothing stored: ${result.stored.map(s => s.name)}`);
-  const expected = [/^notes\.txt: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
-                    /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the IDAT chunk\)$/,
-                    /^cut\.png: refused: the PNG data is cut short/,
-                    /^huge\.png: refused: has 33,554,433 bytes: more than a picture/,
-                    /^big\.ktp: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
-                    /^long\.ktp: refused: an image file of 600 bytes, not 518$/];
-  expected.forEach((pattern, i) => check(pattern.test(result.notes[i] || ''), `refusal ${i}: ${result.notes[i]}`));
+  const expected = [
+    /^notes\.txt: refused: this is text, not a picture; only PNGs, icons, cursors and image files \(\.ktp\) are read$/,
+    /^damaged\.png: refused: the PNG data is damaged \(a CRC error in the IDAT chunk\)$/,
+    /^cut\.png: refused: the PNG data is cut short/,
+    /^huge\.png: refused: has 33,554,433 bytes: more than a picture/,
+    /^big\.ktp: refused: not an icon, cursor or PNG; as an image file, not 32 x 32/,
+    /^long\.ktp: refused: an image file of 600 bytes, not 518$/,
+  ];
+  expected.forEach((pattern, i) =>
+    check(pattern.test(result.notes[i] || ''), `refusal ${i}: ${result.notes[i]}`),
+  );
 }
 
 // The preview is the converter's to-png picture: same header, palette and pixel rows (the two may

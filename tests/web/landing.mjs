@@ -8,37 +8,56 @@ import * as t from './support.mjs';
 const s = await t.session();
 const page = s.page;
 const programs = JSON.parse(fs.readFileSync(path.join(process.env.KTP_PAGE_DIR, 'programs.json'), 'utf8'));
-t.check(JSON.stringify(programs.map(p => p.id)) === '["tegelzet","rastrum"]',
-        'programs.json does not list TEGELZET and RASTRUM: ' + JSON.stringify(programs));
+t.check(
+  JSON.stringify(programs.map(p => p.id)) === '["tegelzet","rastrum"]',
+  'programs.json does not list TEGELZET and RASTRUM: ' + JSON.stringify(programs),
+);
 await t.hook(s);
 await page.goto(s.url);
 await page.waitForSelector('#choices button');
-const cards = await page.$$eval('#choices button', buttons => buttons.map(b => ({
-  id: b.dataset.program, text: b.textContent, icon: b.querySelector('img').naturalWidth,
-  shown: b.querySelector('img').getBoundingClientRect().width,
-  visible: b.getBoundingClientRect().width > 0,
-})));
+const cards = await page.$$eval('#choices button', buttons =>
+  buttons.map(b => ({
+    id: b.dataset.program,
+    text: b.textContent,
+    icon: b.querySelector('img').naturalWidth,
+    shown: b.querySelector('img').getBoundingClientRect().width,
+    visible: b.getBoundingClientRect().width > 0,
+  })),
+);
 t.check(cards.length === 2, `the choice offers ${cards.length} programs`);
 for (const p of programs) {
   const card = cards.find(c => c.id === p.id);
   if (!t.check(card, `no card for ${p.name}`)) continue;
-  t.check(card.visible && card.text.includes(p.name) && card.text.includes(p.summary),
-          `the card for ${p.name} does not show its name and its line: ${card.text}`);
-  t.check(card.icon === 32 && card.shown === 64,
-          `the icon of ${p.name} is ${card.icon} pixels shown at ${card.shown}, not the program's own 32 at twice that`);
+  t.check(
+    card.visible && card.text.includes(p.name) && card.text.includes(p.summary),
+    `the card for ${p.name} does not show its name and its line: ${card.text}`,
+  );
+  t.check(
+    card.icon === 32 && card.shown === 64,
+    `the icon of ${p.name} is ${card.icon} pixels shown at ${card.shown}, not the program's own 32 at twice that`,
+  );
 }
 t.check(!(await page.locator('#switch').isVisible()), 'the switch shows before any program runs');
 
 // Each program's own start, compared with the replay tool's: TEGELZET's menu, RASTRUM's prompt.
 const files = t.sampleFiles();
-const menu = [['wait', 1000], ['screen', 'menu']];
-const prompt = [['wait', 300], ['screen', 'prompt']];
-const replayT = t.replay('tegelzet', menu, files), replayR = t.replay('rastrum', prompt, files);
+const menu = [
+  ['wait', 1000],
+  ['screen', 'menu'],
+];
+const prompt = [
+  ['wait', 300],
+  ['screen', 'prompt'],
+];
+const replayT = t.replay('tegelzet', menu, files),
+  replayR = t.replay('rastrum', prompt, files);
 const line = {prompt: [[0, 38, 639, 50]]};
 const started = async name => {
   await page.waitForFunction(name => document.title === name && window.ktpTest.held(), name);
-  t.check(new URL(page.url()).searchParams.get('program') === name.toLowerCase(),
-          `the address does not name ${name}`);
+  t.check(
+    new URL(page.url()).searchParams.get('program') === name.toLowerCase(),
+    `the address does not name ${name}`,
+  );
   t.check(!(await page.locator('#choice').isVisible()), `the choice still covers ${name}`);
 };
 
@@ -58,12 +77,21 @@ await t.play(s, prompt, replayR.shots, line);
 // And back to TEGELZET, which ends at EXIT.
 await page.locator('#switch button[data-program="tegelzet"]').click();
 await started('TEGELZET');
-const exit = [['wait', 1000], ['move', 200, 205], ['click', 'left', 50], ['wait', 8000]];
-t.check(await t.play(s, exit, t.work) === 0, 'EXIT of the switched-to TEGELZET did not end it with 0');
-t.check(await page.locator('#ended-text').textContent() === 'TEGELZET ended.',
-        'the end does not say "TEGELZET ended.": ' + await page.locator('#ended-text').textContent());
-t.check(await page.locator('#choices button').count() === 2 && await page.locator('#choice').isVisible(),
-        'after the end the choice of both programs is not offered');
+const exit = [
+  ['wait', 1000],
+  ['move', 200, 205],
+  ['click', 'left', 50],
+  ['wait', 8000],
+];
+t.check((await t.play(s, exit, t.work)) === 0, 'EXIT of the switched-to TEGELZET did not end it with 0');
+t.check(
+  (await page.locator('#ended-text').textContent()) === 'TEGELZET ended.',
+  'the end does not say "TEGELZET ended.": ' + (await page.locator('#ended-text').textContent()),
+);
+t.check(
+  (await page.locator('#choices button').count()) === 2 && (await page.locator('#choice').isVisible()),
+  'after the end the choice of both programs is not offered',
+);
 
 // In real time, without the tests' hold: RASTRUM, whose prompt keeps moving, switched to TEGELZET,
 // whose menu stands still from a second and a half on. The switched-from program draws no more.
@@ -73,13 +101,21 @@ await real.page.waitForFunction(() => performance.getEntriesByName('ktp-first-fr
 await real.page.waitForTimeout(1000);
 await real.page.locator('#switch button[data-program="tegelzet"]').click();
 await real.page.waitForFunction(() => document.title === 'TEGELZET');
-const still = t.replay('tegelzet', [['wait', 1500], ['screen', 'still']], files);
+const still = t.replay(
+  'tegelzet',
+  [
+    ['wait', 1500],
+    ['screen', 'still'],
+  ],
+  files,
+);
 await real.page.waitForTimeout(3000);
 const pixels = await real.page.evaluate(() => {
   const c = document.getElementById('canvas');
   const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let text = '';
-  for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+  for (let i = 0; i < data.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
   return btoa(text);
 });
 t.compareScreen(pixels, path.join(still.shots, 'still.png'), 'TEGELZET after the switch from RASTRUM', []);

@@ -41,6 +41,7 @@ async function cleanUp() {
     try {
       await cleanups.pop()();
     } catch (e) {
+      // One cleanup that fails keeps none of the others from running.
     }
   }
 }
@@ -57,9 +58,17 @@ export async function finish(name) {
 
 // ---- the page on 127.0.0.1 ----
 
-const Types = {'.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.json': 'application/json',
-               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon'};
+const Types = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+};
 
 function serve(dir) {
   const server = http.createServer((req, res) => {
@@ -87,14 +96,24 @@ function chromiumPath() {
   return null;
 }
 
-export const ChromiumArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                             '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+export const ChromiumArgs = [
+  '--headless',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
 
 // The page served (from dir, the built page when not given) and a fresh browser profile. Skips (exit 77)
 // only when Chromium cannot start.
 export async function session(dir = pageDir) {
-  for (const [what, p] of [['the page', pageDir && path.join(pageDir, 'ktp.wasm')], ['replay', replayTool],
-                           ['ktpico', ktpico]])
+  for (const [what, p] of [
+    ['the page', pageDir && path.join(pageDir, 'ktp.wasm')],
+    ['replay', replayTool],
+    ['ktpico', ktpico],
+  ])
     if (!p || !fs.existsSync(p)) abort(`${what} is not built (${p})`);
   const executablePath = chromiumPath();
   if (!executablePath) {
@@ -116,7 +135,9 @@ export async function session(dir = pageDir) {
   try {
     browser = await playwright.chromium.launch({executablePath, headless: true, args: ChromiumArgs});
   } catch (e) {
-    console.log('chromium cannot start here: skipped\n' + String(e.message).split('\n').slice(0, 3).join('\n'));
+    console.log(
+      'chromium cannot start here: skipped\n' + String(e.message).split('\n').slice(0, 3).join('\n'),
+    );
     await cleanUp();
     process.exit(Skip);
   }
@@ -127,8 +148,11 @@ export async function session(dir = pageDir) {
 // Another visitor of the same page, with storage of its own; quotaBytes, when given, is the most its
 // storage may hold.
 export async function freshContext(s, quotaBytes, options = {}) {
-  const context = await s.browser.newContext(
-      {acceptDownloads: true, viewport: {width: 1600, height: 1100}, ...options});
+  const context = await s.browser.newContext({
+    acceptDownloads: true,
+    viewport: {width: 1600, height: 1100},
+    ...options,
+  });
   const page = await context.newPage();
   page.on('pageerror', e => fail('page error: ' + e.message + '\n' + e.stack));
   if (process.env.KTP_WEB_DEBUG) page.on('console', m => console.log('page: ' + m.text()));
@@ -164,16 +188,24 @@ export async function open(s, program) {
 // A script is a list of [command, ...arguments] in the replay tool's terms; `screen NAME` names a shot.
 // A `call` runs a step of the test at that emulated time on the page alone (a file dropped, say).
 export function scriptText(script, shotsDir) {
-  return script.filter(([command]) => command !== 'call').map(([command, ...rest]) =>
-    command === 'screen' ? `screen ${path.join(shotsDir, rest[0] + '.png')}` : [command, ...rest].join(' '))
-      .join('\n') + '\n';
+  return (
+    script
+      .filter(([command]) => command !== 'call')
+      .map(([command, ...rest]) =>
+        command === 'screen'
+          ? `screen ${path.join(shotsDir, rest[0] + '.png')}`
+          : [command, ...rest].join(' '),
+      )
+      .join('\n') + '\n'
+  );
 }
 
 // Runs the replay tool in a directory holding files (name -> bytes); returns its exit status, its
 // standard output and the directory of its shots.
 export function replay(program, script, files) {
   const dir = fs.mkdtempSync(path.join(work, 'replay-'));
-  const run = path.join(dir, 'run'), shots = path.join(dir, 'shots');
+  const run = path.join(dir, 'run'),
+    shots = path.join(dir, 'shots');
   fs.mkdirSync(run);
   fs.mkdirSync(shots);
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(run, name), bytes);
@@ -183,9 +215,21 @@ export function replay(program, script, files) {
   return {status: r.status, stdout: r.stdout, shots, run};
 }
 
-const KeyNames = {enter: 'Enter', backspace: 'Backspace', escape: 'Escape', tab: 'Tab', space: 'Space',
-                  up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
-                  end: 'End', 'ctrl-c': 'Control+c', 'ctrl-break': 'Control+Pause'};
+const KeyNames = {
+  enter: 'Enter',
+  backspace: 'Backspace',
+  escape: 'Escape',
+  tab: 'Tab',
+  space: 'Space',
+  up: 'ArrowUp',
+  down: 'ArrowDown',
+  left: 'ArrowLeft',
+  right: 'ArrowRight',
+  home: 'Home',
+  end: 'End',
+  'ctrl-c': 'Control+c',
+  'ctrl-break': 'Control+Pause',
+};
 const Buttons = {left: 'left', middle: 'middle', right: 'right'};
 
 // Plays the script into the page: every input at the emulated time the replay tool gives it, and at
@@ -194,14 +238,16 @@ const Buttons = {left: 'left', middle: 'middle', right: 'right'};
 // The page's point over the middle of screen pixel (x, y).
 export async function pointOf(s, x, y) {
   const box = await s.page.locator('#canvas').boundingBox();
-  return [box.x + (Number(x) + 0.5) * box.width / 640, box.y + (Number(y) + 0.5) * box.height / 480];
+  return [box.x + ((Number(x) + 0.5) * box.width) / 640, box.y + ((Number(y) + 0.5) * box.height) / 480];
 }
 
 export async function play(s, script, shots, masks = {}) {
   const page = s.page;
   const box = await page.locator('#canvas').boundingBox();
-  const at = (x, y) =>
-      [box.x + (Number(x) + 0.5) * box.width / 640, box.y + (Number(y) + 0.5) * box.height / 480];
+  const at = (x, y) => [
+    box.x + ((Number(x) + 0.5) * box.width) / 640,
+    box.y + ((Number(y) + 0.5) * box.height) / 480,
+  ];
   let t = 0;
   let exited = null;
   const runTo = async ms => {
@@ -218,42 +264,46 @@ export async function play(s, script, shots, masks = {}) {
     await runTo(t);
     if (exited !== null) break;
     switch (command) {
-    case 'move':
-      await page.mouse.move(...at(rest[0], rest[1]));
-      break;
-    case 'press':
-      await page.mouse.down({button: Buttons[rest[0]]});
-      break;
-    case 'release':
-      await page.mouse.up({button: Buttons[rest[0]]});
-      break;
-    case 'click':
-      await page.mouse.down({button: Buttons[rest[0]]});
-      t += rest.length > 1 ? Number(rest[1]) : 100;
-      await runTo(t);
-      await page.mouse.up({button: Buttons[rest[0]]});
-      break;
-    case 'type':
-      // One key a character, as a keyboard whose layout has it types it (Playwright's own typing sends
-      // characters beyond its US layout as text without keys).
-      s.cdp = s.cdp || await s.context.newCDPSession(page);
-      for (const key of rest.join(' ')) {
-        await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, unmodifiedText: key});
-        await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
-      }
-      break;
-    case 'key':
-      await page.keyboard.press(KeyNames[rest[0]] || rest[0].toUpperCase());
-      break;
-    case 'call':
-      await rest[0]();
-      break;
-    case 'screen':
-      compareScreen(await page.evaluate(() => window.ktpTest.pixels()), path.join(shots, rest[0] + '.png'),
-                    rest[0], masks[rest[0]] || []);
-      break;
-    default:
-      abort('the browser tests do not play ' + command);
+      case 'move':
+        await page.mouse.move(...at(rest[0], rest[1]));
+        break;
+      case 'press':
+        await page.mouse.down({button: Buttons[rest[0]]});
+        break;
+      case 'release':
+        await page.mouse.up({button: Buttons[rest[0]]});
+        break;
+      case 'click':
+        await page.mouse.down({button: Buttons[rest[0]]});
+        t += rest.length > 1 ? Number(rest[1]) : 100;
+        await runTo(t);
+        await page.mouse.up({button: Buttons[rest[0]]});
+        break;
+      case 'type':
+        // One key a character, as a keyboard whose layout has it types it (Playwright's own typing sends
+        // characters beyond its US layout as text without keys).
+        s.cdp = s.cdp || (await s.context.newCDPSession(page));
+        for (const key of rest.join(' ')) {
+          await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, unmodifiedText: key});
+          await s.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+        }
+        break;
+      case 'key':
+        await page.keyboard.press(KeyNames[rest[0]] || rest[0].toUpperCase());
+        break;
+      case 'call':
+        await rest[0]();
+        break;
+      case 'screen':
+        compareScreen(
+          await page.evaluate(() => window.ktpTest.pixels()),
+          path.join(shots, rest[0] + '.png'),
+          rest[0],
+          masks[rest[0]] || [],
+        );
+        break;
+      default:
+        abort('the browser tests do not play ' + command);
     }
   }
   await runTo(t);
@@ -265,7 +315,11 @@ export async function play(s, script, shots, masks = {}) {
 // An indexed PNG of the replay tool: its palette and one colour index a pixel.
 export function readIndexedPng(file) {
   const data = fs.readFileSync(file);
-  let offset = 8, width = 0, height = 0, depth = 0, palette = [];
+  let offset = 8,
+    width = 0,
+    height = 0,
+    depth = 0;
+  const palette = [];
   const idat = [];
   while (offset < data.length) {
     const length = data.readUInt32BE(offset);
@@ -284,7 +338,7 @@ export function readIndexedPng(file) {
     offset += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = Math.ceil(width * depth / 8);
+  const stride = Math.ceil((width * depth) / 8);
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
@@ -293,20 +347,26 @@ export function readIndexedPng(file) {
     const prev = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     const bpp = Math.max(1, depth / 8);
     for (let i = 0; i < stride; i++) {
-      const a = i >= bpp ? out[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      const a = i >= bpp ? out[i - bpp] : 0,
+        b = prev[i],
+        c = i >= bpp ? prev[i - bpp] : 0;
       let v = line[i];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
       else if (filter === 3) v += (a + b) >> 1;
       else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const p = a + b - c,
+          pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
       out[i] = v & 255;
     }
   }
   const indices = new Uint8Array(width * height);
-  const perByte = 8 / depth, mask = (1 << depth) - 1;
+  const perByte = 8 / depth,
+    mask = (1 << depth) - 1;
   for (let y = 0; y < height; y++)
     for (let x = 0; x < width; x++) {
       const byte = rows[y * stride + Math.floor(x / perByte)];
@@ -319,8 +379,12 @@ export function compareScreen(base64, pngFile, name, masks) {
   if (!check(fs.existsSync(pngFile), `replay wrote no shot ${name}`)) return;
   const shot = readIndexedPng(pngFile);
   const rgba = Buffer.from(base64, 'base64');
-  if (!check(rgba.length === shot.width * shot.height * 4,
-             `${name}: the canvas is not ${shot.width} x ${shot.height}`))
+  if (
+    !check(
+      rgba.length === shot.width * shot.height * 4,
+      `${name}: the canvas is not ${shot.width} x ${shot.height}`,
+    )
+  )
     return;
   const masked = (x, y) => masks.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2);
   const wrong = [];
@@ -333,20 +397,25 @@ export function compareScreen(base64, pngFile, name, masks) {
         wrong.push([x, y]);
     }
   if (wrong.length) {
-    const hex = i => Array.from(rgba.subarray(i * 4, i * 4 + 3), v => v.toString(16).padStart(2, '0')).join('');
+    const hex = i =>
+      Array.from(rgba.subarray(i * 4, i * 4 + 3), v => v.toString(16).padStart(2, '0')).join('');
     const [x, y] = wrong[0];
-    fail(`${name}: ${wrong.length} canvas pixels differ from the replay tool's screen shot; the first at ` +
-         `${x},${y} is ${hex(y * shot.width + x)}, expected ` +
-         shot.palette[shot.indices[y * shot.width + x]].map(v => v.toString(16).padStart(2, '0')).join(''));
+    fail(
+      `${name}: ${wrong.length} canvas pixels differ from the replay tool's screen shot; the first at ` +
+        `${x},${y} is ${hex(y * shot.width + x)}, expected ` +
+        shot.palette[shot.indices[y * shot.width + x]].map(v => v.toString(16).padStart(2, '0')).join(''),
+    );
   }
 }
 
 // ---- files ----
 
+// The samples of the native build; a test comparing with them compares with something.
 export function sampleFiles() {
   const files = {};
   for (const name of fs.readdirSync(samplesDir))
     if (/\.(KTP|ICO)$/.test(name)) files[name] = fs.readFileSync(path.join(samplesDir, name));
+  if (Object.keys(files).length === 0) abort(`no samples in ${samplesDir}`);
   return files;
 }
 
@@ -355,7 +424,9 @@ export function ktpicoConvert(command, name, bytes, options = []) {
   const dir = fs.mkdtempSync(path.join(work, 'ktpico-'));
   fs.mkdirSync(path.join(dir, 'out'));
   fs.writeFileSync(path.join(dir, name), bytes);
-  execFileSync(ktpico, [command, ...options, path.join(dir, name), '-o', path.join(dir, 'out')], {stdio: 'pipe'});
+  execFileSync(ktpico, [command, ...options, path.join(dir, name), '-o', path.join(dir, 'out')], {
+    stdio: 'pipe',
+  });
   const written = fs.readdirSync(path.join(dir, 'out'));
   if (written.length !== 1) abort(`ktpico ${command} wrote ${written.join(' ') || 'nothing'}`);
   return fs.readFileSync(path.join(dir, 'out', written[0]));
@@ -371,15 +442,24 @@ export function pictureFile(pixel, extension) {
     rows.push(row);
   }
   fs.writeFileSync(path.join(dir, 'grid.txt'), rows.join('\n') + '\n');
-  execFileSync(ktpico, ['from-text', path.join(dir, 'grid.txt'), '-o', path.join(dir, 'out' + extension)],
-               {stdio: 'pipe'});
+  execFileSync(ktpico, ['from-text', path.join(dir, 'grid.txt'), '-o', path.join(dir, 'out' + extension)], {
+    stdio: 'pipe',
+  });
   return fs.readFileSync(path.join(dir, 'out' + extension));
+}
+
+// The page's note as the user reads it: one line a line.
+export async function noteText(s) {
+  return s.page.evaluate(() => document.getElementById('note').innerText);
 }
 
 // Waits until the page's note says what was asked.
 export async function awaitNote(s, pattern) {
-  await s.page.waitForFunction(source => new RegExp(source).test(document.getElementById('note').textContent),
-                               pattern.source, {timeout: 30000});
+  await s.page.waitForFunction(
+    source => new RegExp(source).test(document.getElementById('note').innerText),
+    pattern.source,
+    {timeout: 30000},
+  );
 }
 
 // The download link of a file in the panel, followed; returns the bytes.
@@ -407,6 +487,34 @@ export async function drop(s, files) {
 // The directory's regular files in the order the file system returns them, as the programs see them.
 // (Node sorts what it reads of a directory; `ls -U` keeps the order.)
 export function directoryOrder(dir) {
-  return execFileSync('ls', ['-U', '-1', dir], {encoding: 'utf8'}).split('\n')
-      .filter(name => name && fs.statSync(path.join(dir, name)).isFile());
+  return execFileSync('ls', ['-U', '-1', dir], {encoding: 'utf8'})
+    .split('\n')
+    .filter(name => name && fs.statSync(path.join(dir, name)).isFile());
+}
+
+// What the page's store holds of drive C:, read straight from the browser's storage: path -> bytes
+// (null for a directory).
+export async function storedEntries(s) {
+  const list = await s.page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('ktp-drive-c', 1);
+        open.onsuccess = () => {
+          const store = open.result.transaction('entries').objectStore('entries');
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          values.onsuccess = () => {
+            open.result.close();
+            resolve(
+              keys.result.map((key, i) => [
+                key,
+                values.result[i].dir ? null : Array.from(values.result[i].data),
+              ]),
+            );
+          };
+        };
+        open.onerror = () => reject(open.error);
+      }),
+  );
+  return Object.fromEntries(list.map(([key, bytes]) => [key, bytes && Buffer.from(bytes)]));
 }

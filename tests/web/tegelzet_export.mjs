@@ -19,17 +19,37 @@ const s = await t.session();
 await t.open(s, 'tegelzet');
 const dropWhileWaiting = async () => {
   await t.drop(s, {'DIAG.KTP': picture});
-  await t.awaitNote(s, /DIAG\.KTP added/);
+  await t.awaitNote(s, /DIAG\.KTP: stored as DIAG\.KTP/);
   await s.page.evaluate(names => window.ktpTest.reorder(names), replayOrder);
 };
 const script = [
-  ['wait', 1000], ['call', dropWhileWaiting], ['wait', 100], ['screen', 'menu'],
-  ['move', 135, 135], ['click', 'left', 50], ['wait', 3000], ['screen', 'gallery'],
-  ['click', 'right', 50], ['wait', 500],
-  ['move', 200, 135], ['click', 'left', 50], ['wait', 1300], ['screen', 'pick'],
-  ['move', ...tile], ['click', 'left', 50], ['wait', 300], ['screen', 'name'],
-  ['type', 'diag'], ['wait', 1500], ['screen', 'typed'], ['key', 'enter'], ['wait', 9000], ['screen', 'done'],
-  ['move', 200, 205], ['click', 'left', 50], ['wait', 8000],
+  ['wait', 1000],
+  ['call', dropWhileWaiting],
+  ['wait', 100],
+  ['screen', 'menu'],
+  ['move', 135, 135],
+  ['click', 'left', 50],
+  ['wait', 3000],
+  ['screen', 'gallery'],
+  ['click', 'right', 50],
+  ['wait', 500],
+  ['move', 200, 135],
+  ['click', 'left', 50],
+  ['wait', 1300],
+  ['screen', 'pick'],
+  ['move', ...tile],
+  ['click', 'left', 50],
+  ['wait', 300],
+  ['screen', 'name'],
+  ['type', 'diag'],
+  ['wait', 1500],
+  ['screen', 'typed'],
+  ['key', 'enter'],
+  ['wait', 9000],
+  ['screen', 'done'],
+  ['move', 200, 205],
+  ['click', 'left', 50],
+  ['wait', 8000],
 ];
 const replay = t.replay('tegelzet', script, files);
 const exited = await t.play(s, script, replay.shots);
@@ -37,10 +57,14 @@ t.check(exited === 0, `the page's program ended with ${exited}, expected exit co
 
 const icon = await t.download(s, 'DIAG.ico');
 t.check(icon.name === 'DIAG.ico', `the download is named ${icon.name}, expected DIAG.ico`);
-t.check(icon.bytes.equals(t.ktpicoConvert('to-ico', 'DIAG.KTP', picture)),
-        `the downloaded icon (${icon.bytes.length} bytes) differs from ktpico to-ico of the picture`);
+t.check(
+  icon.bytes.equals(t.ktpicoConvert('to-ico', 'DIAG.KTP', picture)),
+  `the downloaded icon (${icon.bytes.length} bytes) differs from ktpico to-ico of the picture`,
+);
 // What SAVE wrote is kept for the next visit.
 await t.open(s, 'tegelzet');
-t.check((await t.download(s, 'DIAG.ico')).bytes.equals(icon.bytes),
-        'the icon SAVE wrote is gone after a reload');
+t.check(
+  (await t.download(s, 'DIAG.ico')).bytes.equals(icon.bytes),
+  'the icon SAVE wrote is gone after a reload',
+);
 await t.finish('tegelzet export');

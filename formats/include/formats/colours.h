@@ -92,6 +92,9 @@ std::uint8_t NearestAmong(Rgb c, std::uint16_t candidates);
 // the nearest.
 std::uint16_t ScreenColoursWithin(Rgb c, double margin);
 
+// The CIEDE2000 difference of two colours, the measure the nearest-colour search uses.
+double ColourDifference(Rgb x, Rgb y);
+
 // CIELAB coordinates (D65) of an sRGB colour.
 struct Lab {
     float l = 0, a = 0, b = 0;

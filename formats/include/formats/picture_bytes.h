@@ -30,5 +30,12 @@ LoadedPicture GridOfImageBytes(std::span<const std::uint8_t> bytes);
 LoadedPicture GridOfIconBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);
 // A PNG of 32 x 32, or of any size with fit.
 LoadedPicture GridOfPngBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);
+// Whether the bytes could be an image file at all: their size words give a picture of the screen, at
+// most 640 x 480 (or there are too few bytes to tell). Only then are their size words worth a word.
+bool CouldBeImageFile(std::span<const std::uint8_t> bytes);
+// Why bytes that are not a readable image file are not one, given the image file's fault: what they
+// are, when they are a kind of file named by its bytes, or the fault (after what else they were tried
+// as, with triedOthers) where they could be an image file, or plainly that they are none.
+std::string NotAnImageFile(std::span<const std::uint8_t> bytes, const std::string& fault, bool triedOthers);
 // Whatever the bytes are.
 LoadedPicture GridOfAnyBytes(std::span<const std::uint8_t> bytes, const ReadOptions& options);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host_window_system.h"
+#include "hosts/host_monitor.h"
 #include "hosts/host_pacing.h"
 #include "hosts/window/host_window.h"
 #include "platform/graph.h"
@@ -31,9 +33,7 @@ struct WindowState {
     std::int64_t titleNoteUntilUs = 0;
     std::chrono::steady_clock::time_point start;
     PacingState pacing; // lastTurnUs: the events last fetched
-    bool dirty = true;  // the window itself needs a frame (exposed, resized, text mode)
-    std::uint64_t shownVideo = 0, shownCursor = 0;
-    bool shownDark = false;
+    ShownFrame shown;   // stale: the window itself needs a whole frame (exposed, resized, text mode)
     std::uint16_t buttons = 0;
     bool pointerOverPicture = false;
     int displayFd = -1; // the X11 connection, when the window lives there
@@ -55,7 +55,7 @@ struct QuietStderr {
     QuietStderr() {
         std::fflush(stderr);
         saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
+        const int null = open(NullDevice(), O_WRONLY);
         if (null >= 0) {
             dup2(null, 2);
             close(null);
@@ -72,10 +72,10 @@ struct QuietStderr {
 };
 
 // The picture (host_window_picture.cpp).
-bool OpenWindow();
+bool OpenSdlWindow();
 SDL_Rect PictureInWindow();
 void Present(std::int64_t realUs);
-bool FramePending();
+bool WindowFramePending();
 void PresentIfDue(std::int64_t realUs);
 // The window's title: the program's name, and the note or the tone of the moment after a dash.
 void ShowTitle();

@@ -9,6 +9,9 @@
 // What the directory search lists: one to eight name characters, then optionally a dot and one to three
 // more. Letters of either case count, since the search reports them in upper case.
 bool IsDosName(std::string_view name);
+// The names Windows keeps for its devices, in any case and with any extension: CON, PRN, AUX, NUL,
+// COM1 to COM9 and LPT1 to LPT9. No file can have one there, so none is written or opened under one.
+bool IsDeviceName(std::string_view name);
 // Upper case, 8.3, others dropped or replaced: spaces and all dots but the one before the extension are
 // dropped, a character DOS refuses becomes '_', the base is cut to 8 and the extension to 3.
 std::string DosNameOf(std::string_view longName);

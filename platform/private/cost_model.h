@@ -1,6 +1,6 @@
 #pragma once
 // What the machine's own work costs in emulated time: a poll of the mouse or the keyboard, and each
-// graphics call. Charged by the devices themselves; not for use outside platform/.
+// graphics call. Charged by the devices themselves, so it is platform's own (private/).
 #include <cstdint>
 
 // A poll: one millisecond. sawInput tells the window host whether the program found something new,

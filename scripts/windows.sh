@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The Windows build, made on Debian 12: the cross compiler, Wine, zlib and NSIS from Debian; SDL2 and
+# libpng from Debian's own source packages and GoogleTest from Debian's googletest sources, each built
+# with the cross compiler once (build/windows-deps caches them); then the programs with the windows
+# preset (build/windows).
+#   bash scripts/windows.sh           build
+#   bash scripts/windows.sh --test    build, then run the tests under Wine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+test=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) test=1 ;;
+    *) echo "usage: bash scripts/windows.sh [--test]" >&2; exit 2 ;;
+  esac
+done
+root=$PWD
+deps=$root/build/windows-deps
+prefix=$deps/prefix
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+mingw=x86_64-w64-mingw32
+started=$SECONDS
+say() { echo "windows.sh: $* ($((SECONDS - started)) s)"; }
+
+# The tools, from Debian. The native build's own packages (cmake, ninja) come with setup.sh.
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev nsis dpkg-dev
+          googletest zip xvfb)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q -E "install ok (installed|triggers-(pending|awaited))" ||
+    missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's source packages through an apt configuration of this build's own: the machine's own
+# archives as deb-src lines, with lists kept here. The system's sources and lists stay as they are.
+apt_dir=$deps/apt
+apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=-"
+             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
+source_lines() {
+  # One-line sources: each "deb" line again as "deb-src".
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f"
+  done
+  # deb822 sources: each stanza of type deb, as one deb-src line per archive and suite.
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no")
+          for (u = 1; u <= nu; u++) for (s = 1; s <= ns; s++)
+            print "deb-src" (signed != "" ? " [signed-by=" signed "]" : "") " " uri[u] " " suite[s] " " comps
+        types = ""; comps = ""; signed = ""; enabled = ""; nu = 0; ns = 0
+      }
+      /^[[:space:]]*#/ { next }
+      /^[[:space:]]*$/ { flush(); next }
+      {
+        key = $1; sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
+        if (key == "Types") types = $0
+        else if (key == "URIs") nu = split($0, uri, " ")
+        else if (key == "Suites") ns = split($0, suite, " ")
+        else if (key == "Components") comps = $0
+        else if (key == "Signed-By") signed = $0
+        else if (key == "Enabled") enabled = $0
+      }
+      END { flush() }' "$f"
+  done
+}
+fetch_source() { # PACKAGE: unpacked under $deps/src, once
+  local package=$1
+  local found
+  found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-*" 2>/dev/null | head -1)
+  if [ -n "$found" ]; then
+    echo "$found"
+    return
+  fi
+  if [ ! -s "$apt_dir/lists.done" ]; then
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    source_lines | grep -v -E 'nodesource|cloud\.google' > "$apt_dir/sources.list" || true
+    if [ ! -s "$apt_dir/sources.list" ]; then
+      echo "windows.sh: no Debian archive in /etc/apt to take sources from" >&2
+      exit 1
+    fi
+    apt-get "${apt_options[@]}" -qq update >&2
+    date > "$apt_dir/lists.done"
+  fi
+  mkdir -p "$deps/src"
+  (cd "$deps/src" && apt-get "${apt_options[@]}" -qq source "$package" >&2)
+  find "$deps/src" -maxdepth 1 -type d -name "$package-*" | head -1
+}
+
+cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" -DKTP_WINDOWS_DEPS="$prefix"
+       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
+mkdir -p "$prefix"
+
+if [ ! -f "$prefix/lib/libSDL2.dll.a" ]; then
+  say "building SDL2"
+  sdl=$(fetch_source libsdl2)
+  cmake -S "$sdl" -B "$deps/build-sdl2" "${cross[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    -DSDL2_DISABLE_UNINSTALL=ON >/dev/null
+  cmake --build "$deps/build-sdl2" -j "$jobs" >/dev/null
+  cmake --install "$deps/build-sdl2" >/dev/null
+fi
+if [ ! -f "$prefix/lib/libpng16.a" ]; then
+  say "building libpng (the tests' reference reader)"
+  png=$(fetch_source libpng1.6)
+  cmake -S "$png" -B "$deps/build-png" "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="/usr/$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$mingw/include" \
+    >/dev/null
+  cmake --build "$deps/build-png" -j "$jobs" >/dev/null
+  cmake --install "$deps/build-png" >/dev/null
+fi
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  say "building GoogleTest"
+  cmake -S /usr/src/googletest -B "$deps/build-gtest" "${cross[@]}" -DBUILD_GMOCK=OFF >/dev/null
+  cmake --build "$deps/build-gtest" -j "$jobs" >/dev/null
+  cmake --install "$deps/build-gtest" >/dev/null
+fi
+
+say "building the programs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+say "built"
+[ "$test" = 1 ] || exit 0
+bash scripts/windows-test.sh
+say "tested"
