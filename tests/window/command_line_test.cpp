@@ -1,6 +1,7 @@
 // The window programs' command line: --help and --version answer and end; a bad command line ends with
 // exit code 2 and one line on standard error, before any window is opened.
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ class WindowCommandLine : public testing::Test {
   protected:
     void SetUp() override {
         if (Programs().empty()) GTEST_SKIP() << "the window programs are not built";
-        setenv("DISPLAY", ":65000", 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        testing_support::SetEnvironment("DISPLAY", ":65000");
+        testing_support::SetEnvironment("SDL_VIDEODRIVER", "x11");
     }
 };
 
