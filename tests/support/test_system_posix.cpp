@@ -89,6 +89,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     return text;
 }
 
+bool DeviceNamesReserved() {
+    return false;
+}
+
 bool SpecialFilesExist() {
     return true;
 }

@@ -130,6 +130,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     return text;
 }
 
+bool DeviceNamesReserved() {
+    return true;
+}
+
 bool SpecialFilesExist() {
     return false;
 }
