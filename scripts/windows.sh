@@ -143,6 +143,10 @@ sed 's/\r*$/\r/' LICENSE > "$stage/LICENSE.txt"
 rm -f "$build/ktp-icons-$version-win64.zip"
 (cd "$build/zip" && zip -q -r -X "$build/ktp-icons-$version-win64.zip" "ktp-icons-$version")
 say "wrote build/windows/ktp-icons-$version-win64.zip"
+# The installer, from the same files.
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$build/ktp-icons-$version-setup.exe" \
+  desktop/windows/installer.nsi
+say "wrote build/windows/ktp-icons-$version-setup.exe"
 [ "$test" = 1 ] || exit 0
 bash scripts/windows-test.sh
 say "tested"
