@@ -139,6 +139,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     return text;
 }
 
+bool DeviceNamesReserved() {
+    return false;
+}
+
 bool SpecialFilesExist() {
     return true;
 }

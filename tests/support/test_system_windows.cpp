@@ -131,6 +131,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     return text;
 }
 
+bool DeviceNamesReserved() {
+    return true;
+}
+
 bool SpecialFilesExist() {
     return false;
 }
