@@ -49,5 +49,8 @@ struct PictureOptions {
 struct Converted {
     std::vector<std::uint8_t> bytes;
     std::string error;
+    // The input's own bytes, for a copy under a new name: to-ktp of an image file, to-ico of an icon of
+    // the programs' own layout and palette. Whoever writes it refuses to write it over the input itself.
+    bool copy = false;
 };
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options);
