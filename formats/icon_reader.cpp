@@ -1,6 +1,7 @@
 #include "formats/icon_reader.h"
 
 #include "formats/colour_map.h"
+#include "formats/number_text.h"
 #include "formats/pixel_grid.h"
 
 namespace {
@@ -41,12 +42,12 @@ void ProbeEntry(std::span<const std::uint8_t> data, IconEntryInfo& e) {
         e.height = static_cast<int>(std::min<std::uint32_t>(h.height, 1u << 30));
         e.bitCount = h.bitsPerPixel;
         if (static_cast<std::uint64_t>(h.width) * h.height > PngPixelLimit || h.width == 0 || h.height == 0)
-            e.problem = EntryName(e) + " is a PNG of " + Grouped(h.width) + " x " + Grouped(h.height) +
-                        ": not a picture this reader takes";
+            e.problem = EntryName(e) + " is a PNG of " + NumberWithCommas(h.width) + " x " +
+                        NumberWithCommas(h.height) + ": not a picture this reader takes";
         return;
     }
     if (data.size() < InfoHeaderBytes) {
-        e.problem = EntryName(e) + " holds " + Grouped(data.size()) +
+        e.problem = EntryName(e) + " holds " + NumberWithCommas(data.size()) +
                     " bytes: too few for a bitmap's 40-byte info header";
         return;
     }
@@ -59,8 +60,8 @@ void ProbeEntry(std::span<const std::uint8_t> data, IconEntryInfo& e) {
     e.bitCount = static_cast<int>(bits);
     auto fail = [&e](std::string what) { e.problem = EntryName(e) + ": " + std::move(what); };
     if (headerSize < InfoHeaderBytes || headerSize > data.size())
-        return fail("info header size is " + Grouped(headerSize) +
-                    ", expected 40 or more within the entry's " + Grouped(data.size()) + " bytes");
+        return fail("info header size is " + NumberWithCommas(headerSize) +
+                    ", expected 40 or more within the entry's " + NumberWithCommas(data.size()) + " bytes");
     if (width <= 0 || width > LargestSide)
         return fail("bitmap width is " + std::to_string(width) + ", expected 1 to 256");
     // The height counts the colour bitmap and the mask together.
@@ -75,10 +76,10 @@ void ProbeEntry(std::span<const std::uint8_t> data, IconEntryInfo& e) {
         return fail("compression is " + std::to_string(compression) + ", expected 0 (none)");
     const std::uint32_t fullPalette = bits <= 8 ? 1u << bits : 0;
     if (bits <= 8 && coloursUsed > fullPalette)
-        return fail("colours used is " + Grouped(coloursUsed) + ", more than " + std::to_string(bits) +
-                    "-bit pixels can name (" + std::to_string(fullPalette) + ")");
+        return fail("colours used is " + NumberWithCommas(coloursUsed) + ", more than " +
+                    std::to_string(bits) + "-bit pixels can name (" + std::to_string(fullPalette) + ")");
     if (bits > 8 && coloursUsed > 256)
-        return fail("colours used is " + Grouped(coloursUsed) + ", expected at most 256");
+        return fail("colours used is " + NumberWithCommas(coloursUsed) + ", expected at most 256");
     e.paletteSize = static_cast<int>(bits <= 8 && coloursUsed == 0 ? fullPalette : coloursUsed);
     const std::uint64_t colourBytes = RowBytes(e.width, e.bitCount) * e.height;
     const std::uint64_t maskBytes = RowBytes(e.width, 1) * e.height;
@@ -90,9 +91,9 @@ void ProbeEntry(std::span<const std::uint8_t> data, IconEntryInfo& e) {
         e.hasMask = false;
         return;
     }
-    fail("holds " + Grouped(data.size()) + " bytes, but a " + std::to_string(e.width) + " x " +
+    fail("holds " + NumberWithCommas(data.size()) + " bytes, but a " + std::to_string(e.width) + " x " +
          std::to_string(e.height) + " " + std::to_string(bits) + "-bit bitmap with " +
-         std::to_string(e.paletteSize) + " palette colours and its mask takes " + Grouped(needed));
+         std::to_string(e.paletteSize) + " palette colours and its mask takes " + NumberWithCommas(needed));
 }
 
 // The entry to convert: the 32 x 32 one with the most colours, or with fit the largest of any size.
@@ -134,13 +135,6 @@ const IconEntryInfo* ChooseEntry(const IconDirectory& dir, bool fit, std::string
 
 } // namespace
 
-std::string Grouped(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}
-
 std::string DescribeEntry(const IconEntryInfo& e) {
     return std::to_string(e.width) + " x " + std::to_string(e.height) + " " + std::to_string(e.bitCount) +
            "-bit" + (e.format == EntryFormat::Png ? " PNG" : "");
@@ -149,7 +143,8 @@ std::string DescribeEntry(const IconEntryInfo& e) {
 IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes) {
     IconDirectory dir;
     if (bytes.size() < DirectoryBytes) {
-        dir.error = "the file has " + Grouped(bytes.size()) + " bytes: too few for an icon directory (6)";
+        dir.error =
+            "the file has " + NumberWithCommas(bytes.size()) + " bytes: too few for an icon directory (6)";
         return dir;
     }
     const std::uint32_t reserved = Little(bytes, 0, 2);
@@ -167,8 +162,9 @@ IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes) {
     }
     const std::uint64_t tableEnd = DirectoryBytes + DirectoryEntryBytes * count;
     if (tableEnd > bytes.size()) {
-        dir.error = "number of images (offset 4) is " + Grouped(count) + ", whose directory takes " +
-                    Grouped(tableEnd) + " bytes, but the file ends at " + Grouped(bytes.size());
+        dir.error = "number of images (offset 4) is " + NumberWithCommas(count) + ", whose directory takes " +
+                    NumberWithCommas(tableEnd) + " bytes, but the file ends at " +
+                    NumberWithCommas(bytes.size());
         return dir;
     }
     dir.entries.resize(count);
@@ -182,9 +178,11 @@ IconDirectory ReadIconDirectory(std::span<const std::uint8_t> bytes) {
         e.offset = Little(bytes, at + 12, 4);
         const std::uint64_t end = static_cast<std::uint64_t>(e.offset) + e.bytes;
         if (e.offset < tableEnd || end > bytes.size()) {
-            dir.error = EntryName(e) + " says " + Grouped(e.bytes) + " bytes at offset " + Grouped(e.offset) +
-                        (e.offset < tableEnd ? ", inside the directory, which ends at " + Grouped(tableEnd)
-                                             : ", but the file ends at " + Grouped(bytes.size()));
+            dir.error =
+                EntryName(e) + " says " + NumberWithCommas(e.bytes) + " bytes at offset " +
+                NumberWithCommas(e.offset) +
+                (e.offset < tableEnd ? ", inside the directory, which ends at " + NumberWithCommas(tableEnd)
+                                     : ", but the file ends at " + NumberWithCommas(bytes.size()));
             dir.entries.clear();
             return dir;
         }

@@ -1,11 +1,11 @@
 // fuzz_seeds DIR: writes each fuzz target's small seed corpus into DIR/TARGET/, from the codecs and a
 // few texts, so that every fuzzing run starts from valid and nearly valid inputs.
 #include "formats/checksums.h"
+#include "formats/grid_text.h"
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
 #include "formats/png_reader.h"
-#include "ktpico/grid_text.h"
 
 #include <png.h>
 

@@ -10,7 +10,7 @@ bool WriteShotPng(const std::string& path, std::span<const std::uint8_t> indices
         indices.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
     const std::vector<std::uint8_t> png =
-        EncodeIndexedPng(indices, width, height, ScreenPalette, PngUse::Shot);
+        EncodeIndexedPng(indices, width, height, ScreenColours, PngUse::Shot);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();

@@ -5,6 +5,7 @@
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/number_text.h"
 #include "formats/png_codec.h"
 #include "formats/sized_icon.h"
 
@@ -20,8 +21,8 @@ std::vector<std::uint8_t> OurFileBytes(const PixelGrid& grid, bool icon) {
 } // namespace
 
 std::string LengthText(const FileBytes& file) {
-    return file.lengthUnknown ? "more than " + Grouped(file.bytes.size()) + " bytes"
-                              : Grouped(file.fileSize) + " bytes";
+    return file.lengthUnknown ? "more than " + NumberWithCommas(file.bytes.size()) + " bytes"
+                              : NumberWithCommas(file.fileSize) + " bytes";
 }
 
 LoadedPicture GridOfImageFile(const FileBytes& file) {
@@ -33,7 +34,7 @@ LoadedPicture GridOfIconFile(const FileBytes& file, const ReadOptions& options) 
         LoadedPicture result;
         result.error = file.lengthUnknown ? "has " + LengthText(file) + ": more than an icon"
                                           : "has " + LengthText(file) + ": more than an icon (at most " +
-                                                Grouped(PictureReadLimit) + ")";
+                                                NumberWithCommas(PictureReadLimit) + ")";
         return result;
     }
     return GridOfIconBytes(file.bytes, options);

@@ -3,6 +3,7 @@
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/number_text.h"
 #include "formats/png_codec.h"
 #include "ktpico/becomes.h"
 #include "ktpico/command_line.h"
@@ -30,8 +31,8 @@ std::string Described(std::span<const std::uint8_t> bytes, PictureKind kind) {
 Imported ImportBytes(std::span<const std::uint8_t> bytes) {
     Imported result;
     if (bytes.size() > PictureReadLimit) {
-        result.note = "has " + Grouped(bytes.size()) + " bytes: more than a picture (at most " +
-                      Grouped(PictureReadLimit) + ")";
+        result.note = "has " + NumberWithCommas(bytes.size()) + " bytes: more than a picture (at most " +
+                      NumberWithCommas(PictureReadLimit) + ")";
         return result;
     }
     result.outcome = OwnFile(bytes);
@@ -52,8 +53,8 @@ Imported ImportBytes(std::span<const std::uint8_t> bytes) {
         return result;
     }
     if (kind == PictureKind::Image) {
-        result.note =
-            "an image file of " + Grouped(bytes.size()) + " bytes, not " + std::to_string(ImageFileBytes);
+        result.note = "an image file of " + NumberWithCommas(bytes.size()) + " bytes, not " +
+                      std::to_string(ImageFileBytes);
         return result;
     }
     result.outcome = ImportOutcome::Converted;

@@ -5,6 +5,7 @@
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
+#include "formats/number_text.h"
 #include "formats/png_codec.h"
 #include "output.h"
 #include "picture_files.h"
@@ -60,20 +61,22 @@ void DescribeOther(const FileHead& head, Facts& f) {
 void DescribeImage(const FileHead& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
-        f.lines.push_back("an image file? " + Grouped(b.size()) + " bytes: too short for its two size words");
+        f.lines.push_back("an image file? " + NumberWithCommas(b.size()) +
+                          " bytes: too short for its two size words");
         f.broken = true;
         return;
     }
     const unsigned w = Word(b, 0) + 1, h = Word(b, 2) + 1;
     const std::uint64_t needed = ImageBufferBytes(static_cast<int>(w), static_cast<int>(h)) - 2;
-    std::string fit = b.size() < needed    ? "too short: its size words need " + Grouped(needed) + " bytes"
-                      : b.size() == needed ? "fits its size words (without the two trailing bytes)"
-                      : b.size() == needed + 2 ? "fits its size words"
-                                               : "longer than its size words need (" + Grouped(needed + 2) +
-                                                     "); the rest is ignored";
+    std::string fit =
+        b.size() < needed    ? "too short: its size words need " + NumberWithCommas(needed) + " bytes"
+        : b.size() == needed ? "fits its size words (without the two trailing bytes)"
+        : b.size() == needed + 2
+            ? "fits its size words"
+            : "longer than its size words need (" + NumberWithCommas(needed + 2) + "); the rest is ignored";
     f.lines.push_back("an image file of " + std::to_string(w) + " x " + std::to_string(h) + " (size words " +
-                      std::to_string(w - 1) + ", " + std::to_string(h - 1) + "), " + Grouped(head.fileSize) +
-                      " bytes: " + fit);
+                      std::to_string(w - 1) + ", " + std::to_string(h - 1) + "), " +
+                      NumberWithCommas(head.fileSize) + " bytes: " + fit);
     f.broken = b.size() < needed;
     if (!f.broken && (w != GridSize || h != GridSize))
         f.lines.push_back("not 32 x 32: ktpico does not convert it");
@@ -101,7 +104,7 @@ void DescribeIcon(const FileHead& head, Facts& f) {
                            (e.format == EntryFormat::Png ? "PNG" : "bitmap");
         if (e.format == EntryFormat::Bitmap && e.paletteSize > 0)
             line += ", " + std::to_string(e.paletteSize) + " palette colours";
-        line += ", " + Grouped(e.bytes) + " bytes at offset " + Grouped(e.offset);
+        line += ", " + NumberWithCommas(e.bytes) + " bytes at offset " + NumberWithCommas(e.offset);
         if (!e.problem.empty()) line += "; cannot be read: " + e.problem;
         f.lines.push_back(line);
         if (entries.size() > 1) entries += ", ";

@@ -1,6 +1,6 @@
 #include "text_commands.h"
 
-#include "grid_text.h"
+#include "formats/grid_text.h"
 #include "output.h"
 #include "picture_files.h"
 

@@ -52,7 +52,7 @@ namespace {
 constexpr std::array<std::uint32_t, 16> CanvasColours() {
     std::array<std::uint32_t, 16> words{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const auto& c = ScreenPalette[i];
+        const auto& c = ScreenColours[i];
         words[i] =
             0xFF000000u | static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.r;
     }

@@ -108,7 +108,7 @@ void WindowHostStart(const WindowProgram& program, const WindowOptions& options)
         const QuietStderr quiet;
         started = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (started) w.failure = InvisibleDriverFailure();
-        opened = started && w.failure.empty() && OpenWindow();
+        opened = started && w.failure.empty() && OpenSdlWindow();
     }
     if (!opened) {
         if (w.failure.empty()) w.failure = SDL_GetError();

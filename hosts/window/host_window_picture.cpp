@@ -87,7 +87,7 @@ void DrawIntoSurface(SDL_Surface* surface, const ScreenBox& box, bool whole) {
     if (surface->format->BytesPerPixel != 4) return DrawThroughBlit(surface, picture);
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = SDL_MapRGB(surface->format, ScreenPalette[i].r, ScreenPalette[i].g, ScreenPalette[i].b);
+        colours[i] = SDL_MapRGB(surface->format, ScreenColours[i].r, ScreenColours[i].g, ScreenColours[i].b);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const int ox1 = OutputStart(box.x1, ScreenWidth, picture.w);
@@ -147,7 +147,7 @@ SDL_Rect PictureInWindow() {
     return PictureRect(w, h);
 }
 
-bool OpenWindow() {
+bool OpenSdlWindow() {
     WindowState& w = Host();
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, ScreenWidth, ScreenHeight};

@@ -80,7 +80,7 @@ TEST_F(ReplayShots, AShotIsVideoMemoryWithTheEgaPalette) {
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t rgb = (shot.rgb[i * 3] << 16) | (shot.rgb[i * 3 + 1] << 8) | shot.rgb[i * 3 + 2];
         EXPECT_EQ(rgb, EgaColours[i]) << "colour " << i;
-        EXPECT_EQ(ScreenPalette[i].r << 16 | ScreenPalette[i].g << 8 | ScreenPalette[i].b, EgaColours[i]);
+        EXPECT_EQ(ScreenColours[i].r << 16 | ScreenColours[i].g << 8 | ScreenColours[i].b, EgaColours[i]);
     }
     EXPECT_EQ(shot.At(41, 300), 1);
     EXPECT_EQ(shot.At(639, 0), 15);

@@ -23,9 +23,10 @@ installed() { dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok ins
 installed && skip "$name is installed on this machine already, and this test purges only an install it made"
 # One such test on the machine at a time, whichever checkout it comes from: while one holds the lock
 # from before its install to after its purge, another sees the package installed or the lock taken.
+# (KTP_PACKAGE_TEST_LOCK names another lock file, for the test of this script.)
 locks=/run/lock
 [ -d "$locks" ] && [ -w "$locks" ] || locks=/tmp
-exec 9>"$locks/$name-package-test.lock"
+exec 9>"${KTP_PACKAGE_TEST_LOCK:-$locks/$name-package-test.lock}"
 flock -n 9 || skip "another checkout's package test is installing $name on this machine now"
 
 failures=0

@@ -25,8 +25,6 @@ echo 'exit 1' >>"$work/bin/apt-get"
 printf '#!/bin/sh\necho ktp-icons\n' >"$work/bin/dpkg-deb"
 printf '#!/bin/sh\necho "$STUB_UID"\n' >"$work/bin/id"
 chmod +x "$work/bin"/*
-locks=/run/lock
-[ -d "$locks" ] && [ -w "$locks" ] || locks=/tmp
 
 # case: KTP_SYSTEM_TESTS, uid, dpkg's status of the package (- for none), lock held, exit code, words
 # of its line, whether apt is called
@@ -42,11 +40,12 @@ cases=(
 for case in "${cases[@]}"; do
     IFS='|' read -r asked uid status held code words apt <<<"$case"
     : >"$work/calls"
-    environment=(PATH="$work/bin:/usr/bin:/bin" STUB_CALLS="$work/calls" STUB_UID="$uid")
+    environment=(PATH="$work/bin:/usr/bin:/bin" STUB_CALLS="$work/calls" STUB_UID="$uid"
+                 KTP_PACKAGE_TEST_LOCK="$work/lock")
     [ "$status" = - ] || environment+=(STUB_STATUS="$status")
     [ "$asked" = unset ] || environment+=(KTP_SYSTEM_TESTS="$asked")
     if [ "$held" = yes ]; then
-        exec 8>"$locks/ktp-icons-package-test.lock"
+        exec 8>"$work/lock"
         flock -n 8 || { fail "the lock is taken already"; continue; }
     fi
     said=$(env -u KTP_SYSTEM_TESTS "${environment[@]}" bash "$script" "$work/build" 2>&1)

@@ -16,18 +16,6 @@ namespace {
 
 const fs::path PageDir = fs::path(KTP_BINARY_DIR) / "page_programs";
 
-// The 1024 colour indices of a grid-text file, comment and blank lines dropped.
-std::vector<std::uint8_t> GridIndices(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::uint8_t> indices;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        for (const char c : line)
-            indices.push_back(static_cast<std::uint8_t>(std::stoi(std::string(1, c), nullptr, 16)));
-    }
-    return indices;
-}
-
 // programs.json read by Python's standard JSON reader, as strict as the page's JSON.parse: for each
 // object its keys, sorted, then each field as "KEY: VALUE" (a value that is not a string as JSON).
 constexpr const char* ReadPageList = R"(
@@ -65,9 +53,10 @@ TEST(ProgramTable, EachPageIconIsTheDesktopPictureInTheScreenColours) {
         const Shot icon = LoadShot(PageDir / (std::string(id) + ".png"));
         ASSERT_EQ(icon.width, 32) << id;
         ASSERT_EQ(icon.height, 32) << id;
-        const std::vector<std::uint8_t> grid =
-            GridIndices(fs::path(KTP_SOURCE_DIR) / "desktop" / "icons" / (std::string(id) + ".txt"));
-        ASSERT_EQ(grid.size(), 1024u) << id;
+        const PixelGrid picture =
+            ReadGridText(fs::path(KTP_SOURCE_DIR) / "desktop" / "icons" / (std::string(id) + ".txt"));
+        std::vector<std::uint8_t> grid;
+        for (const auto& row : picture) grid.insert(grid.end(), row.begin(), row.end());
         EXPECT_EQ(icon.index, grid) << id;
         // Black, blue, brown and white of the standard sixteen.
         ASSERT_GE(icon.rgb.size(), 48u) << id;

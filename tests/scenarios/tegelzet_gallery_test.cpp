@@ -306,17 +306,8 @@ TEST(TegelzetGallery, ShowsEveryBundledSampleAsItsPicture) {
         std::string upper = e.path().stem().string();
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         fs::copy_file(fs::path(KTP_BINARY_DIR) / "samples" / (upper + ".KTP"), dir / (upper + ".KTP"));
-        // The picture from the grid text itself, the digits of the rows that are not comments.
-        std::ifstream in(e.path());
-        PixelGrid grid{};
-        int y = 0;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#' && y < GridSize) {
-                for (int x = 0; x < GridSize; ++x)
-                    grid[y][x] = static_cast<std::uint8_t>(std::stoi(line.substr(x, 1), nullptr, 16));
-                ++y;
-            }
-        expected.push_back(grid);
+        // The picture of the grid text itself.
+        expected.push_back(testing_support::ReadGridText(e.path()));
     }
     ASSERT_LE(expected.size(), 16u) << "one row of tiles";
     auto result = RunTegelzet(ViewThen + "wait 3000\nshot s.png\n", dir.path);

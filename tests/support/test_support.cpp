@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "formats/grid_text.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/mount.h>
@@ -193,6 +195,16 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+PixelGrid ReadGridText(const fs::path& file) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    const ParsedGrid parsed =
+        ParseGridText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!parsed.error.empty())
+        throw std::runtime_error(file.string() + ":" + std::to_string(parsed.errorLine) + ": " +
+                                 parsed.error);
+    return parsed.grid;
 }
 
 void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {

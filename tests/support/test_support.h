@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the test folders: temporary directories, child processes, indexed PNG shots.
+#include "formats/pixel_grid.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -56,6 +58,8 @@ Shot LoadShot(const std::filesystem::path& png);
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteText(const std::filesystem::path& file, const std::string& text);
+// The picture of a grid-text file, read by the grid text codec; throws when it is no grid.
+PixelGrid ReadGridText(const std::filesystem::path& file);
 // The names in a directory, sorted: to see that nothing was left behind or lost.
 std::vector<std::string> Listing(const std::filesystem::path& dir);
 

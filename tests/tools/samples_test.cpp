@@ -1,5 +1,6 @@
 // The bundled pictures as a user meets them: every grid in samples/ is built and installed, under a
 // name the programs' DOS can list, as an image file and an icon that both hold its picture.
+#include "formats/grid_text.h"
 #include "ktpico_run.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,8 @@ std::set<std::string> GridStems() {
     return stems;
 }
 
-// The rows of a grid text file: comment and blank lines dropped.
-std::string Rows(const fs::path& file) {
-    std::ifstream in(file);
-    std::string rows;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') rows += line + "\n";
-    return rows;
+PixelGrid SampleGrid(const std::string& stem) {
+    return testing_support::ReadGridText(fs::path(KTP_SOURCE_DIR) / "samples" / (stem + ".txt"));
 }
 
 std::string Upper(std::string text) {
@@ -63,9 +59,7 @@ TEST(Samples, EachIsBuiltAsAnImageFileAndAnIconOfItsPicture) {
     const auto stems = GridStems();
     ASSERT_FALSE(stems.empty());
     for (const std::string& stem : stems) {
-        const std::string rows = Rows(fs::path(KTP_SOURCE_DIR) / "samples" / (stem + ".txt"));
-        // Hand-counted: 32 rows of 32 digits and a newline.
-        EXPECT_EQ(rows.size(), 32u * 33) << stem;
+        const PixelGrid grid = SampleGrid(stem);
         for (const char* ext : {".KTP", ".ICO"}) {
             const fs::path file = built / (Upper(stem) + ext);
             ASSERT_TRUE(fs::exists(file)) << file;
@@ -76,19 +70,19 @@ TEST(Samples, EachIsBuiltAsAnImageFileAndAnIconOfItsPicture) {
             EXPECT_NE(info.out.find(says), std::string::npos) << info.out;
             const auto r = Ktpico({"show", file.string()}, built);
             EXPECT_EQ(r.exitCode, 0) << r.err;
-            EXPECT_EQ(r.out, rows) << file;
+            const ParsedGrid shown = ParseGridText(r.out);
+            EXPECT_EQ(shown.error, "") << file;
+            EXPECT_TRUE(shown.grid == grid) << file;
         }
     }
 }
 
 // The samples are there to show what the programs can draw: together they use every colour.
 TEST(Samples, TogetherTheyUseAllSixteenColours) {
-    std::set<char> colours;
+    std::set<int> colours;
     for (const std::string& stem : GridStems())
-        for (char c : Rows(fs::path(KTP_SOURCE_DIR) / "samples" / (stem + ".txt")))
-            if (c != '\n') colours.insert(c);
-    EXPECT_EQ(colours, (std::set<char>{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D',
-                                       'E', 'F'}));
+        for (const auto& row : SampleGrid(stem)) colours.insert(row.begin(), row.end());
+    EXPECT_EQ(colours, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 } // namespace

@@ -141,6 +141,10 @@ t.check(
 await r.page.locator('#files button[aria-label="Delete HART.ICO"]').click();
 await t.awaitNote(r, /HART\.ICO could not be deleted/);
 t.check((await listing(r)).includes('HART.ICO'), 'a Delete the storage refused took HART.ICO off the list');
+t.check(
+  Buffer.from(await bytesOf(r, 'HART.ICO')).equals(samples['HART.ICO']),
+  'a Delete the storage refused took HART.ICO off the drive',
+);
 await refuse(false);
 const after = await t.storedEntries(r);
 t.check(

@@ -10,12 +10,12 @@ const picture = t.pictureFile((x, y) => (x * 3 + y) % 16, '.ktp');
 const Count = 24;
 const files = [];
 for (let i = 0; i < Count; i++) {
-  const file = path.join(t.work, `een heel lange naam ${i}.ktp`);
+  const file = path.join(t.work, `zz een lange naam ${i}.ktp`);
   fs.writeFileSync(file, picture);
   files.push(file);
 }
 
-const s = await t.session();
+const s = await t.session(undefined, {scrollBars: true});
 for (const [width, height, extra] of [
   [320, 640, {hasTouch: true, isMobile: true}],
   [1280, 800, {}],
@@ -35,7 +35,7 @@ for (const [width, height, extra] of [
     `${what}: the note has ${lines.length} lines for ${Count} files: ${lines.join(' | ')}`,
   );
   lines.forEach((line, i) =>
-    t.check(line.startsWith(`een heel lange naam ${i}.ktp: stored as `), `${what}: line ${i} is "${line}"`),
+    t.check(line.startsWith(`zz een lange naam ${i}.ktp: stored as `), `${what}: line ${i} is "${line}"`),
   );
   const after = await c.page.evaluate(() => window.ktpTest.listing());
   const added = after.filter(name => !before.includes(name));
@@ -59,6 +59,7 @@ for (const [width, height, extra] of [
       .map(({name, b}) => `${name} ${b.left}..${b.right}`);
     const first = document.querySelector('#files tbody tr.new').getBoundingClientRect();
     return {
+      gutter: box.offsetWidth - box.clientWidth,
       sideways: box.scrollWidth > box.clientWidth + 1,
       cut,
       right,
@@ -66,6 +67,12 @@ for (const [width, height, extra] of [
         first.top >= r.top - 0.5 && first.bottom <= r.top + box.clientTop + box.clientHeight + 0.5,
     };
   });
+  // A phone's scroll bars take no room; a desktop's do.
+  if (!extra.isMobile)
+    t.check(
+      layout.gutter >= 15,
+      `${what}: the box of files has no room for its scroll bar (${layout.gutter})`,
+    );
   t.check(!layout.sideways, `${what}: the box of files scrolls sideways`);
   t.check(
     layout.cut.length === 0,

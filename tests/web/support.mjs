@@ -108,7 +108,8 @@ export const ChromiumArgs = [
 
 // The page served (from dir, the built page when not given) and a fresh browser profile. Skips (exit 77)
 // only when Chromium cannot start.
-export async function session(dir = pageDir) {
+// scrollBars: scroll bars that take room, as on a desktop (headless Chromium's own take none).
+export async function session(dir = pageDir, {scrollBars = false} = {}) {
   for (const [what, p] of [
     ['the page', pageDir && path.join(pageDir, 'ktp.wasm')],
     ['replay', replayTool],
@@ -133,7 +134,12 @@ export async function session(dir = pageDir) {
   // directory); the page's storage lasts as long as the context, across reloads.
   let browser;
   try {
-    browser = await playwright.chromium.launch({executablePath, headless: true, args: ChromiumArgs});
+    browser = await playwright.chromium.launch({
+      executablePath,
+      headless: true,
+      args: ChromiumArgs,
+      ignoreDefaultArgs: scrollBars ? ['--hide-scrollbars'] : [],
+    });
   } catch (e) {
     console.log(
       'chromium cannot start here: skipped\n' + String(e.message).split('\n').slice(0, 3).join('\n'),

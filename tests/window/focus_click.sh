@@ -8,7 +8,7 @@ source "$(dirname "$0")/session.bash"
 command -v xev >/dev/null 2>&1 || { echo "xev is not installed: skipped"; exit 77; }
 
 cp "$build/samples/HART.KTP" "$work/run/" || abort "no HART.KTP in $build/samples"
-"$build/tools/ktpico" show "$work/run/HART.KTP" >"$work/grid" || abort "ktpico show failed"
+"$build/ktpico/ktpico" show "$work/run/HART.KTP" >"$work/grid" || abort "ktpico show failed"
 mapfile -t tile < <(grid_probes 4 4 "$work/grid")
 
 # Room beside the program's window for the other one.

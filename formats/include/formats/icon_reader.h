@@ -55,6 +55,3 @@ IconPicture ReadIconPicture(std::span<const std::uint8_t> bytes, bool fit);
 
 // "32 x 32 4-bit", "256 x 256 32-bit PNG"
 std::string DescribeEntry(const IconEntryInfo& entry);
-
-// A number with thousands separated by commas: "4,096".
-std::string Grouped(std::uint64_t n);

@@ -1,6 +1,7 @@
 #pragma once
 // Text from the outside world (a typed key in the window, a `type` line of a replay script) arrives as
-// UTF-8; the programs read characters of code page 437. Shared by both hosts.
+// UTF-8; the programs read characters of code page 437. Shared by every host: the window, the page and
+// replay.
 #include <array>
 #include <cstddef>
 #include <cstdint>

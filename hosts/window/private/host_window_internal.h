@@ -72,7 +72,7 @@ struct QuietStderr {
 };
 
 // The picture (host_window_picture.cpp).
-bool OpenWindow();
+bool OpenSdlWindow();
 SDL_Rect PictureInWindow();
 void Present(std::int64_t realUs);
 bool WindowFramePending();

@@ -1,4 +1,4 @@
-#include "grid_text.h"
+#include "formats/grid_text.h"
 
 #include <cstdio>
 #include <string_view>
