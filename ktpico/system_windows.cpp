@@ -29,6 +29,7 @@ void PrepareProcess() {
     // Pictures go through standard input and output unchanged, and names are shown as they are.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
 }
 

@@ -116,9 +116,9 @@ if [ ! -f "$prefix/lib/libpng16.a" ]; then
   cmake --build "$deps/build-png" -j "$jobs" >/dev/null
   cmake --install "$deps/build-png" >/dev/null
 fi
-if [ ! -f "$prefix/lib/libgtest.a" ]; then
+if [ ! -f "$prefix/lib/libgmock.a" ]; then
   say "building GoogleTest"
-  cmake -S /usr/src/googletest -B "$deps/build-gtest" "${cross[@]}" -DBUILD_GMOCK=OFF >/dev/null
+  cmake -S /usr/src/googletest -B "$deps/build-gtest" "${cross[@]}" -DBUILD_GMOCK=ON >/dev/null
   cmake --build "$deps/build-gtest" -j "$jobs" >/dev/null
   cmake --install "$deps/build-gtest" >/dev/null
 fi

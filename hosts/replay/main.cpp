@@ -1,6 +1,7 @@
 // replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
 // script as its user.
 #include "demo/demo.h"
+#include "hosts/host_streams.h"
 #include "hosts/replay/host_replay.h"
 #include "platform/host/mouse.h"
 #include "programs/program_entries.h"
@@ -50,6 +51,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StandardStreamsAsBytes();
     ReplayOptions options;
     bool driverChosen = false;
     std::vector<std::string> positional;

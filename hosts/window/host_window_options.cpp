@@ -1,5 +1,6 @@
 // The window programs' command line. Everything here happens before the window opens, so a bad command
 // line never shows one.
+#include "hosts/host_streams.h"
 #include "hosts/window/host_window.h"
 #include "names/dos_name.h"
 #include "private/host_window_system.h"
@@ -97,6 +98,7 @@ void EnterStartPlace(const WindowProgram& program, const std::string& place) {
 } // namespace
 
 WindowOptions WindowCommandLine(const WindowProgram& program, int argc, char** argv) {
+    StandardStreamsAsBytes();
     FindTheUsersStreams(program.title);
     const std::vector<std::string> args = ProgramArguments(argc, argv);
     argc = static_cast<int>(args.size());

@@ -3,9 +3,9 @@
 // palette alpha table, a split run of image data, and deflate streams that break a rule of their own.
 #include "formats/png_reader.h"
 #include "support/png_reference.h"
+#include "support/test_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -233,9 +233,7 @@ TEST(PngChunks, AFileThatClaimsMoreThanItHoldsTakesNoRoomForIt) {
     }
     EXPECT_NE(ReferenceDecodePng(text).error.find("read beyond end of data"), std::string::npos);
     EXPECT_NE(ReferenceDecodePng(large).error.find("Not enough image data"), std::string::npos);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 96 * 1024) << "kilobytes at the most";
+    EXPECT_LT(testing_support::PeakMemoryKilobytes(), 96 * 1024) << "kilobytes at the most";
 }
 
 // Zeros stored at deflate's most, a thousand bytes and more of rows for each byte of the file, beside

@@ -4,15 +4,11 @@
 #include "platform/dos.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -61,7 +57,7 @@ class Dos : public ::testing::Test {
         ReplaySetUp({});
         saved = fs::current_path();
         fs::create_directory(dir / "sub.ktp");
-        ASSERT_EQ(mkfifo((dir / "pipe.ktp").c_str(), 0600), 0);
+        ASSERT_TRUE(testing_support::MakeFifo(dir / "pipe.ktp") || !testing_support::SpecialFilesExist());
         WriteText(dir / ".hidden.ktp", "h");
         WriteText(dir / "longname1.ktp", "l");
         WriteText(dir / "Same.ktp", "first");
@@ -71,9 +67,11 @@ class Dos : public ::testing::Test {
         WriteText(dir / "b.ico", "icon");
         WriteText(dir / "noext", "n");
         WriteText(dir / "sub.ktp" / "inner.ico", "i");
-        fs::create_symlink("a.ktp", dir / "link.ktp");
-        fs::create_directory_symlink("sub.ktp", dir / "dirlink.ktp");
-        fs::create_symlink("nowhere", dir / "dangle.ktp");
+        if (testing_support::SpecialFilesExist()) {
+            fs::create_symlink("a.ktp", dir / "link.ktp");
+            fs::create_directory_symlink("sub.ktp", dir / "dirlink.ktp");
+            fs::create_symlink("nowhere", dir / "dangle.ktp");
+        }
         fs::current_path(dir.path);
     }
     void TearDown() override {
@@ -85,7 +83,7 @@ class Dos : public ::testing::Test {
         std::vector<std::string> names;
         std::set<std::string> seen;
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) {
-            const std::string name = entry.path().filename();
+            const std::string name = entry.path().filename().string();
             const std::string upper = Upper(name);
             if (upper != "A.KTP" && upper != "LINK.KTP" && upper != "SAME.KTP") continue;
             if (seen.insert(upper).second) names.push_back(upper);
@@ -239,7 +237,7 @@ TEST_F(Dos, OpenMatchesWithoutRegardToCaseAndRefusesWhatIsNoFile) {
 }
 
 TEST_F(Dos, UnreadableFileIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (!testing_support::PermissionsStopReads()) GTEST_SKIP() << "permissions do not stop reads here";
     fs::permissions(dir / "a.ktp", fs::perms::none);
     DosFile file;
     EXPECT_EQ(DosOpenRead("A.KTP", file), DosAccessDenied);
@@ -372,22 +370,16 @@ TEST_F(Dos, WrongDirectionAndClosedFilesAreRefused) {
 
 // A file size limit makes the write fail as a full disk would.
 [[noreturn]] void WriteBeyondAFileSizeLimit() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 4;
     DosFile file;
     if (DosCreate("A.KTP", file) != 0) std::_Exit(1);
-    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!testing_support::LimitFileSize(4)) std::_Exit(1);
     const int error = DosBlockWrite(file, Bytes("far more than four bytes"));
-    setrlimit(RLIMIT_FSIZE, &saved); // the report itself must get out
+    testing_support::LiftFileSizeLimit(); // the report itself must get out
     RunError(error, "cannot write the file", "A.KTP");
 }
 
 [[noreturn]] void OpenUntilRefused() {
-    const rlimit limit{8, 8};
-    setrlimit(RLIMIT_NOFILE, &limit);
+    if (!testing_support::LimitOpenFiles(8)) std::_Exit(1);
     std::vector<DosFile> files(16);
     int error = 0;
     for (DosFile& file : files)
@@ -396,6 +388,7 @@ TEST_F(Dos, WrongDirectionAndClosedFilesAreRefused) {
 }
 
 TEST_F(Dos, FailedWriteEndsWithTheReportAndLeavesTheEarlierFile) {
+    if (!testing_support::ResourceLimitsExist()) GTEST_SKIP() << "no file size limit here";
     const std::vector<std::string> before = Listing(dir.path);
     EXPECT_EXIT(WriteBeyondAFileSizeLimit(), ::testing::ExitedWithCode(DiskWriteError),
                 "Runtime error 101\ncannot write the file: .*: A.KTP\n");
@@ -412,6 +405,7 @@ TEST_F(Dos, RunErrorReportsTheNumberAndExitsWithIt) {
 }
 
 TEST_F(Dos, TooManyOpenFiles) {
+    if (!testing_support::ResourceLimitsExist()) GTEST_SKIP() << "no limit of open files here";
     EXPECT_EXIT(OpenUntilRefused(), ::testing::ExitedWithCode(DosTooManyOpenFiles), "");
 }
 

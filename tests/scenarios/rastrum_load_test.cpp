@@ -2,7 +2,7 @@
 // and the files that cannot be opened.
 #include "rastrum_scenario.h"
 
-#include <sys/stat.h>
+#include "support/test_system.h"
 
 using namespace rastrum_scenario;
 
@@ -161,7 +161,7 @@ TEST(RastrumLoad, FilesThatCannotBeOpenedSoundTheTone) {
     TempDir dir;
     WriteBytes(dir / "ABC.ICO", IconBytes(Pattern()));
     fs::create_directory(dir / "FOLDER.ICO");
-    ASSERT_EQ(mkfifo((dir / "PIPE.ICO").c_str(), 0600), 0);
+    if (!testing_support::MakeFifo(dir / "PIPE.ICO")) GTEST_SKIP() << "no named pipes here";
     auto r =
         RunRastrum(ToMenu() + LoadName("ABC") + "shot good.png\n" + LoadName("NOPE") + "shot missing.png\n" +
                        LoadName("FOLDER") + LoadName("PIPE") + LoadName("") + "shot last.png\n",

@@ -2,6 +2,7 @@
 // RASTRUM's own values for the scenarios both programs share, the scripts that reach its menu and its
 // commands, icon fixtures, the refusal tone and the pixel rules of its screens.
 #include "scenario_support.h"
+#include "support/test_system.h"
 
 #include <algorithm>
 #include <array>
@@ -118,10 +119,7 @@ inline std::vector<int> DumpPatch(const Shot& shot, int position) {
 
 // The current directory as the program reports it: "C:\TMP\KTP-TEST-1".
 inline std::string DosPath(const fs::path& dir) {
-    std::string text = "C:";
-    for (const char c : fs::canonical(dir).string())
-        text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-    return text;
+    return testing_support::DosFormOf(fs::canonical(dir));
 }
 
 } // namespace rastrum_scenario

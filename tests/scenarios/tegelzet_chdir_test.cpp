@@ -1,4 +1,5 @@
 // TEGELZET's CHDIR: the dialog box, accepted and refused paths, the empty text, drive letters.
+#include "support/test_system.h"
 #include "tegelzet_scenario.h"
 
 #include <cctype>
@@ -9,10 +10,7 @@ namespace {
 
 // The host path in the form DOS shows it: drive C: is the root.
 std::string DosPath(const fs::path& path) {
-    std::string text = "C:";
-    for (char c : fs::weakly_canonical(path).string())
-        text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-    return text;
+    return testing_support::DosFormOf(fs::weakly_canonical(path));
 }
 
 // A start directory holding picture A and a directory B beside it holding picture B.

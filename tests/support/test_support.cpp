@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -71,71 +68,13 @@ TempDir::~TempDir() {
     fs::remove_all(path, ec);
 }
 
-SmallDisk::SmallDisk(const fs::path& where) : path(where) {
-    fs::create_directories(path);
-    mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
-}
-
-SmallDisk::~SmallDisk() {
-    if (mounted) umount2(path.c_str(), MNT_DETACH);
-}
-
 void FillUp(const fs::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
     if (out == nullptr) return;
     const std::array<char, 512> block{};
     while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
     }
     std::fclose(out);
-}
-
-namespace {
-std::string DrainFd(int fd) {
-    std::string text;
-    std::array<char, 65536> chunk{};
-    for (;;) {
-        ssize_t n = read(fd, chunk.data(), chunk.size());
-        if (n <= 0) break;
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return text;
-}
-} // namespace
-
-ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        FILE* devnull = std::fopen("/dev/null", "r");
-        if (devnull) dup2(fileno(devnull), 0);
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    ProcessResult result;
-    std::thread errReader([&] { result.err = DrainFd(errPipe[0]); });
-    result.out = DrainFd(outPipe[0]);
-    errReader.join();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.exitCode = 128 + WTERMSIG(status);
-    return result;
 }
 
 ProcessResult RunReplay(const std::string& program, const std::string& script, const fs::path& cwd,
@@ -153,7 +92,7 @@ ProcessResult RunReplay(const std::string& program, const std::string& script, c
 }
 
 Shot LoadShot(const fs::path& png) {
-    FILE* f = std::fopen(png.c_str(), "rb");
+    FILE* f = std::fopen(png.string().c_str(), "rb");
     if (!f) throw std::runtime_error("no shot " + png.string());
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
@@ -220,7 +159,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 std::vector<std::string> Listing(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename());
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/test_system.h"
 
 #include <csignal>
 
@@ -252,12 +250,9 @@ TEST_P(KtpicoWrite, NewAndExistingOutputsAreWrittenWholeWithTheUsualMode) {
     EXPECT_EQ(ReadBytes(dir / "p.ico"), IconBytes(RandomGrid(3)));
     EXPECT_EQ(ReadBytes(dir / "q.ico"), IconBytes(RandomGrid(4)));
     EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"p.ico", "p.ktp", "q.ico", "q.ktp"}));
-    const mode_t mask = umask(0);
-    umask(mask);
-    for (const char* name : {"p.ico", "q.ico"}) {
-        struct stat st {};
-        ASSERT_EQ(stat((dir / name).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name; // as a file created in place
+    if (const auto mode = testing_support::NewFileMode()) {
+        for (const char* name : {"p.ico", "q.ico"})
+            EXPECT_EQ(testing_support::ModeOf(dir / name), *mode) << name; // as a file created in place
     }
 }
 
@@ -349,21 +344,8 @@ TEST_P(KtpicoWrite, AnInterruptedBatchLeavesNoTemporaries) {
         WriteBytes(name, image);
         args.push_back(name);
     }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    usleep(20000);
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
-                (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    const int status = testing_support::RunAndStop(args, std::chrono::milliseconds(20));
+    EXPECT_TRUE(status == 128 + SIGTERM || status == 0) << status;
     const auto icon = IconBytes(RandomGrid(8));
     for (const auto& name : Entries(dir / "out")) {
         EXPECT_NE(name[0], '.') << name;

@@ -5,8 +5,9 @@
 #include "icon_fixture.h"
 #include "ktpico_run.h"
 
+#include "support/test_system.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 
@@ -128,7 +129,7 @@ TEST(KtpicoMessages, AStreamTooLargeIsMoreThanTheLimitNotTheLimitPlusOne) {
             out.write(reinterpret_cast<const char*>(c.head.data()),
                       static_cast<std::streamsize>(c.head.size()));
         }
-        ASSERT_EQ(truncate((dir / "stream").c_str(), static_cast<off_t>(c.length)), 0);
+        std::filesystem::resize_file(dir / "stream", c.length);
         const auto r = RunProcess(
             {"/bin/sh", "-c", std::string("cat stream | ") + KTPICO_PATH + " " + c.command + " -"}, dir.path);
         if (std::string(c.command) == "info") {
@@ -153,7 +154,7 @@ TEST(KtpicoMessages, AFileTooLargeStillSaysItsOwnLength) {
         const auto icon = icon_fixture::IconFile(1, {FlatEntry(32)});
         out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
     }
-    ASSERT_EQ(truncate((dir / "big.ico").c_str(), (32 << 20) + 5), 0);
+    std::filesystem::resize_file(dir / "big.ico", (32 << 20) + 5);
     const auto r = Ktpico({"to-ktp", "big.ico"}, dir.path);
     EXPECT_EQ(r.err, "ktpico: big.ico: has 33,554,437 bytes: more than an icon (at most 33,554,432)\n");
 }
@@ -162,7 +163,7 @@ TEST(KtpicoMessages, APipeNamedAsAnInputIsReadAsStandardInputIs) {
     TempDir dir;
     const PixelGrid grid = RandomGrid(7);
     WriteBytes(dir / "X.KTP", PackImageFile(grid));
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    if (!testing_support::MakeFifo(dir / "fifo")) GTEST_SKIP() << "no named pipes here";
     const std::string k = KTPICO_PATH;
     const struct {
         const char* label;

@@ -3,6 +3,7 @@
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ class WindowCommandLine : public testing::Test {
   protected:
     void SetUp() override {
         if (Programs().empty()) GTEST_SKIP() << "the window programs are not built";
-        setenv("DISPLAY", ":65000", 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        testing_support::SetEnvironment("DISPLAY", ":65000");
+        testing_support::SetEnvironment("SDL_VIDEODRIVER", "x11");
     }
 };
 

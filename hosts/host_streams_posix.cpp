@@ -1,0 +1,3 @@
+#include "hosts/host_streams.h"
+
+void StandardStreamsAsBytes() {}

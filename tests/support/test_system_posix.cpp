@@ -1,0 +1,164 @@
+// The tests' system side on POSIX: fork and exec, tmpfs, FIFOs, resource limits.
+#include "test_support.h"
+#include "test_system.h"
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+SmallDisk::SmallDisk(const fs::path& where) : path(where) {
+    fs::create_directories(path);
+    mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted) umount2(path.c_str(), MNT_DETACH);
+}
+
+namespace {
+std::string DrainFd(int fd) {
+    std::string text;
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        ssize_t n = read(fd, chunk.data(), chunk.size());
+        if (n <= 0) break;
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        FILE* devnull = std::fopen("/dev/null", "r");
+        if (devnull) dup2(fileno(devnull), 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    ProcessResult result;
+    std::thread errReader([&] { result.err = DrainFd(errPipe[0]); });
+    result.out = DrainFd(outPipe[0]);
+    errReader.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.exitCode = 128 + WTERMSIG(status);
+    return result;
+}
+
+namespace {
+rlimit savedFileSize{};
+} // namespace
+
+std::string DosFormOf(const fs::path& hostPath) {
+    std::string text = "C:";
+    for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return text;
+}
+
+bool SpecialFilesExist() {
+    return true;
+}
+
+bool ResourceLimitsExist() {
+    return true;
+}
+
+bool MakeFifo(const fs::path& path) {
+    return mkfifo(path.c_str(), 0600) == 0;
+}
+
+void SetEnvironment(const char* name, const char* value) {
+    setenv(name, value, 1);
+}
+
+bool PermissionsStopReads() {
+    return geteuid() != 0;
+}
+
+std::optional<unsigned> NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+bool LimitFileSize(std::uint64_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &savedFileSize);
+    rlimit limit = savedFileSize;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+void LiftFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &savedFileSize);
+}
+
+bool LimitOpenFiles(unsigned count) {
+    const rlimit limit{count, count};
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+long PeakMemoryKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    std::this_thread::sleep_for(after);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+} // namespace testing_support

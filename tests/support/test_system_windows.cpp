@@ -1,0 +1,185 @@
+// The tests' system side on Windows: CreateProcessW with pipes; no FIFOs, no permission bits, no
+// resource limits and no small disks of a test's own, so the tests that need them skip.
+#include "test_support.h"
+#include "test_system.h"
+
+#include <windows.h>
+// After windows.h, which it needs first.
+#include <psapi.h>
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    const fs::path path(std::u8string(utf8.begin(), utf8.end()));
+    return path.wstring();
+}
+
+// One argument as CommandLineToArgvW reads it back: quoted, with the backslashes before a quote doubled.
+std::wstring Quoted(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    std::size_t slashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+std::string Drain(HANDLE pipe) {
+    std::string text;
+    std::array<char, 65536> chunk{};
+    DWORD n = 0;
+    while (ReadFile(pipe, chunk.data(), static_cast<DWORD>(chunk.size()), &n, nullptr) && n > 0)
+        text.append(chunk.data(), n);
+    CloseHandle(pipe);
+    return text;
+}
+
+struct Started {
+    PROCESS_INFORMATION info{};
+    HANDLE out = nullptr, err = nullptr;
+};
+
+Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool capture) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Started started;
+    HANDLE outWrite = nullptr, errWrite = nullptr;
+    if (capture && (!CreatePipe(&started.out, &outWrite, &inherit, 0) ||
+                    !CreatePipe(&started.err, &errWrite, &inherit, 0)))
+        throw std::runtime_error("pipe failed");
+    if (capture) {
+        SetHandleInformation(started.out, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(started.err, HANDLE_FLAG_INHERIT, 0);
+    }
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+    const std::wstring program = fs::absolute(Wide(argv.at(0))).wstring();
+    std::wstring line = Quoted(program);
+    for (std::size_t i = 1; i < argv.size(); ++i) line += L" " + Quoted(Wide(argv[i]));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = capture ? outWrite : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = capture ? errWrite : GetStdHandle(STD_ERROR_HANDLE);
+    const std::wstring directory = cwd.empty() ? std::wstring() : fs::absolute(cwd).wstring();
+    const bool ok =
+        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       directory.empty() ? nullptr : directory.c_str(), &startup, &started.info) != 0;
+    CloseHandle(input);
+    if (capture) {
+        CloseHandle(outWrite);
+        CloseHandle(errWrite);
+    }
+    if (!ok) {
+        if (capture) {
+            CloseHandle(started.out);
+            CloseHandle(started.err);
+        }
+        throw std::runtime_error("cannot start " + argv.at(0));
+    }
+    return started;
+}
+
+int WaitFor(const Started& started) {
+    WaitForSingleObject(started.info.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(started.info.hProcess, &code);
+    CloseHandle(started.info.hProcess);
+    CloseHandle(started.info.hThread);
+    return static_cast<int>(code);
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(const fs::path& where) : path(where) {
+    fs::create_directories(path);
+}
+
+SmallDisk::~SmallDisk() = default;
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
+    const Started started = Start(argv, cwd, true);
+    ProcessResult result;
+    std::thread errReader([&] { result.err = Drain(started.err); });
+    result.out = Drain(started.out);
+    errReader.join();
+    result.exitCode = WaitFor(started);
+    return result;
+}
+
+std::string DosFormOf(const fs::path& hostPath) {
+    std::string text;
+    for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return text;
+}
+
+bool SpecialFilesExist() {
+    return false;
+}
+
+bool ResourceLimitsExist() {
+    return false;
+}
+
+bool MakeFifo(const fs::path& /*path*/) {
+    return false;
+}
+
+void SetEnvironment(const char* name, const char* value) {
+    _putenv_s(name, value);
+}
+
+bool PermissionsStopReads() {
+    return false;
+}
+
+std::optional<unsigned> NewFileMode() {
+    return std::nullopt;
+}
+
+unsigned ModeOf(const fs::path& /*path*/) {
+    return 0;
+}
+
+bool LimitFileSize(std::uint64_t /*bytes*/) {
+    return false;
+}
+
+void LiftFileSizeLimit() {}
+
+bool LimitOpenFiles(unsigned /*count*/) {
+    return false;
+}
+
+long PeakMemoryKilobytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+}
+
+int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after) {
+    const Started started = Start(argv, {}, false);
+    std::this_thread::sleep_for(after);
+    TerminateProcess(started.info.hProcess, 128 + 15);
+    return WaitFor(started);
+}
+
+} // namespace testing_support
