@@ -222,17 +222,20 @@ mergeInto(LibraryManager.library, {
       KtpRuntime.beforeRun(KtpWeb.mountDrive);
     },
 
-    // Drive C: from the page's drive, before the program starts.
+    // Drive C: from the page's drive, before the program starts, once every change asked of the drive
+    // so far is done (the last writes of a program just switched from among them).
     mountDrive: () => {
       const drive = Module['ktpDrive'];
       if (!drive) return;
       KtpWeb.opts = {drive, synced: {}, mounted: null};
       KtpRuntime.mountRoot(KTPFS, KtpWeb.opts);
       KtpRuntime.holdStart('ktp-drive');
-      KtpRuntime.populate(() => {
-        KtpWeb.cwd = KtpRuntime.cwd();
-        KtpRuntime.releaseStart('ktp-drive');
-      });
+      drive.settled().then(() =>
+        KtpRuntime.populate(() => {
+          KtpWeb.cwd = KtpRuntime.cwd();
+          KtpRuntime.releaseStart('ktp-drive');
+        }),
+      );
     },
 
     // The program has ended, or the page switches to another: this one sleeps from its next wait
