@@ -14,17 +14,20 @@ struct Huffman {
     std::array<std::uint16_t, 288> symbols{};
 };
 
-// false when the lengths over-subscribe the code; an incomplete code is allowed, as zlib allows a
-// distance code of one symbol, and a code that reaches an unused pattern is refused while decoding.
-bool BuildHuffman(Huffman& h, std::span<const std::uint8_t> lengths) {
+// false when the lengths over-subscribe the code. An incomplete code is allowed, as the programs have
+// always read it, and a code that reaches an unused pattern is refused while decoding; incomplete is
+// set for one that zlib refuses: any but a literal/length or distance code of a single one-bit code.
+bool BuildHuffman(Huffman& h, std::span<const std::uint8_t> lengths, bool lengthsCode, bool& incomplete) {
     h.counts.fill(0);
     for (const std::uint8_t len : lengths) ++h.counts[len];
     h.counts[0] = 0;
-    int left = 1;
+    int left = 1, longest = 0;
     for (int len = 1; len <= MaxBits; ++len) {
         left = left * 2 - h.counts[len];
         if (left < 0) return false;
+        if (h.counts[len] != 0) longest = len;
     }
+    if (longest != 0 && left > 0 && (lengthsCode || longest != 1)) incomplete = true;
     std::array<std::uint16_t, MaxBits + 2> offsets{};
     for (int len = 1; len <= MaxBits; ++len) offsets[len + 1] = offsets[len] + h.counts[len];
     for (std::size_t s = 0; s < lengths.size(); ++s)
@@ -92,6 +95,7 @@ struct Inflater {
     // Data past the limit is still decoded, for its Adler-32, but only the last window of it is kept.
     std::uint32_t adler = 1;
     bool limitPassed = false;
+    bool incompleteCode = false;
 
     void KeepWithinLimit() {
         constexpr std::size_t Window = 32768;
@@ -159,10 +163,11 @@ struct Inflater {
             std::array<std::uint8_t, 288> lengths{};
             for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
             std::array<Huffman, 2> c{};
-            BuildHuffman(c[0], lengths);
+            bool unused = false; // the fixed codes are complete but for distances 30 and 31
+            BuildHuffman(c[0], lengths, false, unused);
             std::array<std::uint8_t, 30> distances{};
             distances.fill(5);
-            BuildHuffman(c[1], distances);
+            BuildHuffman(c[1], distances, false, unused);
             return c;
         }();
         return Codes(codes[0], codes[1]);
@@ -180,7 +185,8 @@ struct Inflater {
         for (int i = 0; i < codeLengths; ++i) lengthLengths[Order[i]] = static_cast<std::uint8_t>(r.Bits(3));
         if (r.overrun) return CutShort();
         Huffman lengthCode;
-        if (!BuildHuffman(lengthCode, lengthLengths)) return Fail("invalid code lengths set");
+        if (!BuildHuffman(lengthCode, lengthLengths, true, incompleteCode))
+            return Fail("invalid code lengths set");
         std::array<std::uint8_t, 286 + 30> lengths{};
         for (int n = 0; n < literals + distances;) {
             const int symbol = r.Decode(lengthCode);
@@ -206,10 +212,13 @@ struct Inflater {
         }
         if (lengths[256] == 0) return Fail("invalid code -- missing end-of-block");
         Huffman lengthsHuffman, distanceHuffman;
-        if (!BuildHuffman(lengthsHuffman, std::span(lengths).first(static_cast<std::size_t>(literals))))
+        if (!BuildHuffman(lengthsHuffman, std::span(lengths).first(static_cast<std::size_t>(literals)), false,
+                          incompleteCode))
             return Fail("invalid literal/lengths set");
-        if (!BuildHuffman(distanceHuffman, std::span(lengths).subspan(static_cast<std::size_t>(literals),
-                                                                      static_cast<std::size_t>(distances))))
+        if (!BuildHuffman(distanceHuffman,
+                          std::span(lengths).subspan(static_cast<std::size_t>(literals),
+                                                     static_cast<std::size_t>(distances)),
+                          false, incompleteCode))
             return Fail("invalid distances set");
         return Codes(lengthsHuffman, distanceHuffman);
     }
@@ -252,11 +261,13 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t limit) {
         else
             step = inf.Fail("invalid block type");
         if (step == Step::Failed) {
+            result.incompleteCode = inf.incompleteCode;
             result.error = inf.error;
             result.bytes.clear();
             return result;
         }
     }
+    result.incompleteCode = inf.incompleteCode;
     // The Adler-32 follows the last block, big-endian, from the next byte boundary.
     const std::size_t at = 2 + inf.r.at;
     if (at + 4 > stream.size()) {

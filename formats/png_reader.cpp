@@ -504,3 +504,11 @@ DecodedPicture DecodePng(std::span<const std::uint8_t> bytes) {
 DecodedPicture ReadPngPicture(std::span<const std::uint8_t> bytes) {
     return ReadWith(bytes, InflateZlib);
 }
+
+bool PngDataHasIncompleteCode(std::span<const std::uint8_t> bytes) {
+    Header h;
+    Colours colours;
+    std::vector<std::uint8_t> compressed;
+    if (!IsPng(bytes) || !ReadChunks(bytes, h, colours, compressed).empty()) return false;
+    return InflateZlib(compressed, FilteredBytes(h)).incompleteCode;
+}

@@ -7,6 +7,7 @@
 #include "formats/png_reader.h"
 #include "private/deflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -42,13 +43,11 @@ void MarkSrgb(Bytes& out) {
     Chunk(out, "sRGB", perceptual);
 }
 
-// The zlib data of rows in IDAT chunks of 8192 bytes and one of the rest, which is empty when the data
-// fills the last exactly; then the end.
+// The zlib data in IDAT chunks of 8192 bytes, the last with the rest; then the end.
 void Finish(Bytes& out, const Bytes& z) {
     constexpr std::size_t Piece = 8192;
-    std::size_t at = 0;
-    for (; z.size() - at >= Piece; at += Piece) Chunk(out, "IDAT", std::span(z).subspan(at, Piece));
-    Chunk(out, "IDAT", std::span(z).subspan(at));
+    for (std::size_t at = 0; at < z.size(); at += Piece)
+        Chunk(out, "IDAT", std::span(z).subspan(at, std::min(Piece, z.size() - at)));
     Chunk(out, "IEND", {});
 }
 

@@ -11,6 +11,10 @@
 //   check value missing or wrong in a later one goes unseen; the reader checks the data to its end;
 // - a side past a million pixels: libpng's own limit, lifted there; for both the limit is the
 //   picture's 2^24 pixels.
+// One rule the reference cannot follow, so it is allowed for here: a Huffman code that leaves patterns
+// unused. The reader reads such a stream as far as its codes go, as the programs always have, and
+// refuses it when an unused pattern comes; zlib, libpng's inflate, refuses every such code but a
+// single one-bit one (PngDataHasIncompleteCode).
 #include "formats/checksums.h"
 #include "formats/png_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -39,9 +43,14 @@ std::vector<std::uint8_t> WithRightCrcs(std::span<const std::uint8_t> bytes) {
 void Compare(std::span<const std::uint8_t> bytes) {
     const DecodedPicture ours = ReadPngPicture(bytes);
     const DecodedPicture theirs = ReferenceDecodePng(bytes);
-    if (ours.error.empty() != theirs.error.empty())
+    const bool allowed = ours.error.empty() && !theirs.error.empty() &&
+                         (theirs.error.find("lengths set") != std::string::npos ||
+                          theirs.error.find("distances set") != std::string::npos) &&
+                         PngDataHasIncompleteCode(bytes); // the difference above
+    if (!allowed && ours.error.empty() != theirs.error.empty())
         std::fprintf(stderr, "ours: \"%s\", libpng: \"%s\"\n", ours.error.c_str(), theirs.error.c_str());
-    FuzzCheck(ours.error.empty() == theirs.error.empty(), "the reader refuses what libpng refuses");
+    FuzzCheck(allowed || ours.error.empty() == theirs.error.empty(),
+              "the reader refuses what libpng refuses");
     FuzzCheck(!ours.error.empty() ||
                   ours.picture.rgba.size() == 4 * static_cast<std::size_t>(ours.picture.width) *
                                                   static_cast<std::size_t>(ours.picture.height),

@@ -10,6 +10,9 @@
 struct Inflated {
     std::vector<std::uint8_t> bytes;
     std::string error; // empty when bytes holds the data
+    // A Huffman code left patterns unused that zlib would refuse the stream for; read all the same, as
+    // the programs always have, unless an unused pattern comes.
+    bool incompleteCode = false;
 };
 
 // At most limit bytes are kept: a stream that holds more is decoded to its end all the same, for its

@@ -2,6 +2,7 @@
 // cases an encoder seldom makes: a transparency key with bits above the sample depth, a full-length
 // palette alpha table, a split run of image data, and deflate streams that break a rule of their own.
 #include "formats/png_reader.h"
+#include "support/png_files.h"
 #include "support/png_reference.h"
 #include "support/test_system.h"
 
@@ -15,63 +16,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void PutBig32(Bytes& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (24 - 8 * k)));
-}
-
-struct Chunk {
-    std::string type;
-    Bytes data;
-};
-
-// The signature, the chunks as given (each with its CRC from zlib) and IEND.
-Bytes PngFile(const std::vector<Chunk>& chunks) {
-    Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<Chunk> all = chunks;
-    all.push_back({"IEND", {}});
-    for (const Chunk& c : all) {
-        PutBig32(out, static_cast<std::uint32_t>(c.data.size()));
-        Bytes typed(c.type.begin(), c.type.end());
-        typed.insert(typed.end(), c.data.begin(), c.data.end());
-        out.insert(out.end(), typed.begin(), typed.end());
-        PutBig32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-    }
-    return out;
-}
-
-Chunk Header(std::uint32_t width, std::uint32_t height, int depth, int colourType, int interlace = 0) {
-    Bytes d;
-    PutBig32(d, width);
-    PutBig32(d, height);
-    d.insert(d.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0,
-                       static_cast<std::uint8_t>(interlace)});
-    return {"IHDR", d};
-}
-
-Bytes Zlib(const Bytes& raw, int level = 9, int strategy = Z_DEFAULT_STRATEGY) {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
-    Bytes out(deflateBound(&z, static_cast<uLong>(raw.size())));
-    z.next_in = const_cast<Bytef*>(raw.data());
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-struct Pixel {
-    std::uint8_t r, g, b, a;
-};
-
-Pixel PixelAt(const DecodedPicture& png, int x, int y) {
-    const std::uint8_t* p = &png.picture.rgba[(static_cast<std::size_t>(y) * png.picture.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
+using namespace png_files;
 
 // One row of two pixels, each file's tRNS with bits set above the sample depth, which the key ignores:
 // the second pixel is the key, the first is not.
@@ -251,21 +196,6 @@ TEST(PngChunks, APictureStoredAtDeflatesMostIsRead) {
         EXPECT_EQ(PixelAt(read, 2047, 2047).a, 255);
     }
 }
-
-// Deflate bits go least significant first; Huffman codes go most significant bit first.
-struct BitWriter {
-    Bytes bytes;
-    int used = 8; // bits used of the last byte
-    void Put(unsigned value, int bits) {
-        for (int i = 0; i < bits; ++i) {
-            if (used == 8) {
-                bytes.push_back(0);
-                used = 0;
-            }
-            bytes.back() |= static_cast<std::uint8_t>(((value >> i) & 1u) << used++);
-        }
-    }
-};
 
 // A 1 x 1 grey picture whose zlib stream is the header given and then the deflate bits.
 DecodedPicture ReadStream(std::uint8_t cmf, std::uint8_t flags, const Bytes& deflate) {

@@ -1,5 +1,6 @@
-// Our own PNG reader against libpng (set up to follow the same rules) over a table of encodings of one
-// picture, and over damaged files.
+// The PNG reader against libpng (set up to follow the same rules) over a table of encodings of one
+// picture, through both native paths (DecodePng, and ReadPngPicture with the page's inflate), and over
+// damaged files.
 #include "formats/colours.h"
 #include "formats/png_reader.h"
 #include "support/png_reference.h"
@@ -190,6 +191,10 @@ TEST(PngReader, EveryEncodingGivesLibpngsPixels) {
         EXPECT_EQ(ours.picture.width, W);
         EXPECT_EQ(ours.picture.height, H);
         EXPECT_EQ(ours.picture.rgba, theirs.picture.rgba);
+        // Natively, with zlib behind the inflate step.
+        const DecodedPicture native = DecodePng(png);
+        ASSERT_EQ(native.error, "");
+        EXPECT_EQ(native.picture.rgba, theirs.picture.rgba);
     }
 }
 

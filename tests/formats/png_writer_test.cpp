@@ -17,8 +17,12 @@ struct Size {
     int width, height;
 };
 
-constexpr Size Sizes[] = {{1, 1},   {2, 1},     {1, 2},    {3, 5},     {32, 32},  {33, 7},
-                          {64, 64}, {128, 128}, {181, 90}, {256, 256}, {640, 480}};
+// Beside the common sizes, rows of data at the edges of zlib's window choice and of the window the
+// stream's header names: 256 bytes (126 x 4 at four bits), 512 (254 x 4), 762 (759 x 2 at four bits,
+// 95 x 2 in colour), 512 less the lookahead of 262. A single row, and a single column, of colour.
+constexpr Size Sizes[] = {{1, 1},   {2, 1},     {1, 2},    {3, 5},     {32, 32},   {33, 7},
+                          {64, 64}, {128, 128}, {181, 90}, {256, 256}, {640, 480}, {126, 4},
+                          {254, 4}, {759, 2},   {95, 2},   {300, 1},   {1, 300}};
 
 // Flat runs, stripes and noise, so that the zlib data is long and short and every filter is best
 // somewhere.
@@ -62,6 +66,36 @@ TEST(PngWriter, ColourPicturesAreLibpngsBytes) {
         for (std::size_t i = 0; i < p.rgba.size(); ++i)
             if (i / 4 % 5 != 0) p.rgba[i] = 0;
         EXPECT_EQ(EncodeRgbaPng(p), ReferenceEncodeRgbaPng(p)) << s.width << " x " << s.height;
+        // Each pixel half the one before it, so that the average filter is best where it may be tried:
+        // not in a single row or column.
+        for (std::size_t i = 0; i < p.rgba.size(); ++i)
+            p.rgba[i] = static_cast<std::uint8_t>(200 >> (i / 4 % 4));
+        EXPECT_EQ(EncodeRgbaPng(p), ReferenceEncodeRgbaPng(p)) << s.width << " x " << s.height;
+    }
+}
+
+// Zlib data of exactly 8192 bytes: one full IDAT chunk and no empty one after it, as libpng wrote it.
+// The pictures are 200 x 150, their first packed bytes noise (found by trying counts), the rest zeros.
+TEST(PngWriter, ZlibDataThatFillsOneChunkExactlyTakesOneChunk) {
+    for (const auto& [use, noisy] : {std::pair{PngUse::Picture, 8029}, std::pair{PngUse::Shot, 8002}}) {
+        std::vector<std::uint8_t> indices(200 * 150, 0);
+        std::uint32_t x = 12345;
+        for (int c = 0; c < noisy; ++c) {
+            x = (x * 1103515245u + 12345u) & 0x7FFFFFFFu;
+            const auto v = static_cast<std::uint8_t>(x >> 16);
+            indices[2 * static_cast<std::size_t>(c)] = v >> 4;
+            indices[2 * static_cast<std::size_t>(c) + 1] = v & 15;
+        }
+        const auto png = EncodeIndexedPng(indices, 200, 150, ScreenColours, use);
+        const auto expected = use == PngUse::Shot
+                                  ? ReferenceEncodeShotPng(indices, 200, 150, ScreenColours)
+                                  : ReferenceEncodeIndexedPng(indices, 200, 150, ScreenColours);
+        EXPECT_EQ(png, expected);
+        // The one IDAT chunk holds all 8192 bytes, and IEND follows it.
+        const std::size_t data = expected.size() - 12 - 8192 - 12;
+        EXPECT_EQ(std::vector<std::uint8_t>(expected.begin() + static_cast<long>(data),
+                                            expected.begin() + static_cast<long>(data) + 8),
+                  (std::vector<std::uint8_t>{0, 0, 0x20, 0, 'I', 'D', 'A', 'T'}));
     }
 }
 

@@ -66,15 +66,13 @@ std::uint32_t Big32(std::span<const std::uint8_t> b, std::size_t at) {
            static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 
-// Once the rows are out, libpng reads the rest of the zlib data only as far as the IDAT chunk it is in,
-// so a check value that is missing or wrong in a later one goes unseen. Our reader refuses damaged data
-// wherever it is: here zlib inflates the whole first run of IDAT chunks of a file libpng has read, to
-// its end. The chunks' lengths and CRCs are libpng's already checked.
-bool DataStreamEnds(std::span<const std::uint8_t> bytes) {
+// The zlib stream of the first run of IDAT chunks, put together.
+std::vector<std::uint8_t> ImageDataStream(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> stream;
     bool inRun = false;
     for (std::size_t at = 8; at + 12 <= bytes.size();) {
         const std::uint32_t length = Big32(bytes, at);
+        if (bytes.size() - at - 12 < length) break;
         const bool idat = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
         if (inRun && !idat) break;
         if (idat) {
@@ -84,6 +82,15 @@ bool DataStreamEnds(std::span<const std::uint8_t> bytes) {
         }
         at += 12 + static_cast<std::size_t>(length);
     }
+    return stream;
+}
+
+// Once the rows are out, libpng reads the rest of the zlib data only as far as the IDAT chunk it is in,
+// so a check value that is missing or wrong in a later one goes unseen. Our reader refuses damaged data
+// wherever it is: here zlib inflates the whole first run of IDAT chunks of a file libpng has read, to
+// its end. The chunks' lengths and CRCs are libpng's already checked.
+bool DataStreamEnds(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> stream = ImageDataStream(bytes);
     z_stream z{};
     if (inflateInit2(&z, 0) != Z_OK) return false; // the window the stream's header names
     z.next_in = stream.data();
