@@ -2,6 +2,7 @@
 
 #include "formats/colours.h"
 #include "formats/grid_png.h"
+#include "formats/grid_text.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
@@ -73,7 +74,7 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
         // a name they list); in another palette, which RASTRUM would show in false colours, it is read
         // as any icon is and written in theirs.
         if (IsOwnIcon(input.bytes) && options.iconSizes.empty())
-            return {{input.bytes.begin(), input.bytes.end()}, {}, true};
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
         picture = GridOfIconBytes(input.bytes, options.read);
     } else if (target == Target::Icon) {
         picture = GridOfImageFile(input);
@@ -83,7 +84,7 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
     } else if (target == Target::Image) {
         // An image file already: copied as it is, to give it a name the programs list.
         if (kind == PictureKind::Image && whole && GridOfImageFile(input).error.empty())
-            return {{input.bytes.begin(), input.bytes.end()}, {}, true};
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
         if (kind == PictureKind::Image && OtherKindOfBytes(input.bytes) != nullptr)
             return {{}, NotAnImageFile(input.bytes, {}, true)};
         // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
@@ -107,4 +108,37 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
                     ScaledPicture(picture.grid, GridSize * options.scale, colours, options.transparent)),
                 {}};
     return {GridPng(picture.grid, options.scale, colours), {}};
+}
+
+Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon) {
+    const PictureKind kind = KindOfBytes(png.bytes);
+    if (kind != PictureKind::Png)
+        return {{},
+                kind != PictureKind::Image    ? WrongCommand(kind)
+                : OtherKindOfBytes(png.bytes) ? NotAnImageFile(png.bytes, {}, true)
+                                              : "not a PNG"};
+    const LoadedPicture picture = GridOfPngFile(png, options);
+    if (!picture.error.empty()) return {{}, picture.error};
+    return {OurFileBytes(picture.grid, icon), {}};
+}
+
+Converted ThumbnailBytes(const FileBytes& input, int size) {
+    // A thumbnail shows something for every icon, whatever sizes it holds.
+    const LoadedPicture picture = GridOfAnyFile(input, {.fit = true, .dither = false});
+    if (!picture.error.empty()) return {{}, picture.error};
+    return {ThumbnailPng(picture.grid, size, ScreenColours), {}};
+}
+
+Converted GridTextBytes(const FileBytes& input, const ReadOptions& options) {
+    const LoadedPicture picture = GridOfAnyFile(input, options);
+    if (!picture.error.empty()) return {{}, picture.error};
+    const std::string text = FormatGridText(picture.grid);
+    return {{text.begin(), text.end()}, {}};
+}
+
+Converted FromGridTextBytes(std::span<const std::uint8_t> text, bool icon) {
+    const ParsedGrid parsed =
+        ParseGridText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    if (!parsed.error.empty()) return {{}, parsed.error, parsed.errorLine};
+    return {OurFileBytes(parsed.grid, icon), {}};
 }

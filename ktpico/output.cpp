@@ -1,7 +1,5 @@
 #include "output.h"
 
-#include "formats/icon.h"
-#include "formats/image_buffer.h"
 #include "safe_write.h"
 
 #include <cstdio>
@@ -29,10 +27,4 @@ bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, F
     if (error.empty()) return true;
     ReportFailure(path, error);
     return false;
-}
-
-std::vector<std::uint8_t> PictureFileBytes(const PixelGrid& grid, OutputKind kind) {
-    if (kind != OutputKind::Icon) return PackImageFile(grid);
-    const auto icon = EncodeIcon(grid);
-    return {icon.begin(), icon.end()};
 }

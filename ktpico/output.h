@@ -15,6 +15,3 @@ bool WriteStandardOutput(std::span<const std::uint8_t> bytes);
 // Writes bytes as path, or to standard output for "-"; the failure line is reported.
 bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, FileIdentity keep,
                  bool durable, const std::string& keptReason);
-
-// The bytes of the picture as an icon file for OutputKind::Icon, else as an image file.
-std::vector<std::uint8_t> PictureFileBytes(const PixelGrid& grid, OutputKind kind);

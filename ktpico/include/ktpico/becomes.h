@@ -49,8 +49,18 @@ struct PictureOptions {
 struct Converted {
     std::vector<std::uint8_t> bytes;
     std::string error;
+    int line = 0; // the line of grid text a refusal is about; 0 for any other
     // The input's own bytes, for a copy under a new name: to-ktp of an image file, to-ico of an icon of
     // the programs' own layout and palette. Whoever writes it refuses to write it over the input itself.
     bool copy = false;
 };
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options);
+
+// from-png: the image file a PNG becomes, or our own icon when icon.
+Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon);
+// thumbnail: a PNG of the picture at a whole multiple of its size that fits size pixels.
+Converted ThumbnailBytes(const FileBytes& input, int size);
+// show: the picture as grid text.
+Converted GridTextBytes(const FileBytes& input, const ReadOptions& options);
+// from-text: grid text as an image file, or as our own icon when icon.
+Converted FromGridTextBytes(std::span<const std::uint8_t> text, bool icon);
