@@ -239,4 +239,51 @@ TEST(KtpicoOptionsAgainstCommands, EveryValueAtTheEdgesOfItsRange) {
     }
 }
 
+// What each command needs besides its options, each missing with its own usage error.
+TEST(KtpicoOptionsAgainstCommands, EachCommandsOwnUsageErrors) {
+    const std::vector<Edge> errors = {
+        {{}, "no command given"},
+        {{"convert", "A.KTP"}, "unknown command 'convert'"},
+        {{"--json"}, "unknown command '--json'"},
+        {{"to-ico", "--jsno", "A.KTP"}, "unknown option '--jsno'"},
+        {{"to-ico"}, "to-ico needs at least one file"},
+        {{"to-ktp", "-j", "2"}, "to-ktp needs at least one file"},
+        {{"to-png", "--"}, "to-png needs at least one file"},
+        {{"info"}, "info needs at least one file"},
+        {{"show"}, "show takes exactly one file"},
+        {{"show", "A.KTP", "A.ICO"}, "show takes exactly one file"},
+        {{"from-png", "-o", "B.KTP"}, "from-png takes exactly one file"},
+        {{"from-text", "G.TXT", "A.KTP", "-o", "B.KTP"}, "from-text takes exactly one file"},
+        {{"from-png", "A.PNG"}, "from-png needs -o OUT"},
+        {{"from-text", "G.TXT"}, "from-text needs -o OUT"},
+        {{"from-text", "G.TXT", "-o", "B.TXT"}, "B.TXT: the output must end in .ktp or .ico"},
+        {{"from-png", "A.PNG", "-o", "B.PNG"}, "B.PNG: the output must end in .ktp or .ico"},
+        {{"thumbnail", "A.KTP", "T.PNG"}, "thumbnail needs -s SIZE"},
+        {{"thumbnail", "-s", "8", "A.KTP"}, "thumbnail takes an input and an output"},
+        {{"thumbnail", "-s", "8", "A.KTP", "T.PNG", "U.PNG"}, "thumbnail takes an input and an output"},
+        {{"to-ico", "-o", "X.ICO", "A.KTP"}, "-o takes a directory; the output names follow the inputs"},
+        {{"to-ktp", "-o", "A.KTP", "A.ICO"}, "-o takes a directory; the output names follow the inputs"},
+    };
+    for (const Edge& e : errors) {
+        TempDir dir;
+        MakeInputs(dir);
+        const auto before = Listing(dir.path);
+        const auto r = Ktpico(e.args, dir.path);
+        EXPECT_EQ(r.exitCode, 2) << Shown(e.args);
+        EXPECT_EQ(r.err, UsageError(e.message)) << Shown(e.args);
+        EXPECT_EQ(r.out, "") << Shown(e.args);
+        EXPECT_EQ(Listing(dir.path), before) << Shown(e.args);
+    }
+    // The 766-byte icon has no transparency: a usage error of its own words.
+    TempDir dir;
+    MakeInputs(dir);
+    const auto before = Listing(dir.path);
+    const auto r = Ktpico({"to-ico", "--transparent", "0", "-o", "out", "A.KTP"}, dir.path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err,
+              "ktpico: --transparent needs --sizes or to-png: the 766-byte icon has no transparency\n");
+    EXPECT_EQ(Listing(dir.path), before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 using namespace testing_support;
@@ -68,6 +69,33 @@ TEST(ProgramTable, EachPageIconIsTheDesktopPictureInTheScreenColours) {
             EXPECT_EQ(icon.rgb[entry * 3 + 1], g) << id << " entry " << entry;
             EXPECT_EQ(icon.rgb[entry * 3 + 2], b) << id << " entry " << entry;
         }
+    }
+}
+
+// The keys of a desktop entry's main group, as KEY -> value.
+std::map<std::string, std::string> DesktopEntry(const fs::path& file) {
+    std::ifstream in(file);
+    std::map<std::string, std::string> keys;
+    for (std::string line; std::getline(in, line);) {
+        const auto equals = line.find('=');
+        if (line.empty() || line[0] == '#' || line[0] == '[' || equals == std::string::npos) continue;
+        keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// The menu entries are written by hand beside the table; they must say what it says.
+TEST(ProgramTable, EachMenuEntryNamesItsProgramAsTheTableDoes) {
+    for (const ProgramData& program : ProgramTable) {
+        const std::string id(program.id);
+        const fs::path file = fs::path(KTP_SOURCE_DIR) / "desktop" / (id + ".desktop");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        std::map<std::string, std::string> entry = DesktopEntry(file);
+        EXPECT_EQ(entry["Name"], program.name) << file;
+        EXPECT_EQ(entry["GenericName"], program.title) << file;
+        EXPECT_EQ(entry["Exec"], id + " %f") << file;
+        EXPECT_EQ(entry["Icon"], id) << file;
+        EXPECT_EQ(entry["StartupWMClass"], id) << file;
     }
 }
 
