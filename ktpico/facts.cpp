@@ -1,18 +1,12 @@
-// What each file is, for a person or, with --json, for a script.
-#include "info.h"
+#include "ktpico/facts.h"
 
-#include "convert.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
 #include "formats/number_text.h"
 #include "formats/png_codec.h"
-#include "output.h"
-#include "picture_files.h"
 
 #include <cstdio>
-
-namespace {
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -32,13 +26,7 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-// One file's facts, as a person reads them (lines) and as a script does (fields of one object).
-struct Facts {
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::string, std::string>> fields; // name, JSON value
-    bool broken = false;
-    void Add(const std::string& name, const std::string& json) { fields.emplace_back(name, json); }
-};
+namespace {
 
 unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | static_cast<unsigned>(b[at + 1]) << 8;
@@ -46,7 +34,7 @@ unsigned Word(std::span<const std::uint8_t> b, std::size_t at) {
 
 // Bytes that cannot be an image file, nor any picture ktpico reads: what they are, where their bytes
 // say, with "kind" "other" and the "format" they are in (null where the bytes do not say).
-void DescribeOther(const FileHead& head, Facts& f) {
+void DescribeOther(const FileBytes& head, Facts& f) {
     const OtherKind* other = OtherKindOfBytes(head.bytes);
     const std::string line = other ? std::string(other->name) + "; " + WhatIsRead +
                                          (*other->instead ? std::string(": ") + other->instead : "")
@@ -58,7 +46,7 @@ void DescribeOther(const FileHead& head, Facts& f) {
     f.Add("error", Quoted(line));
 }
 
-void DescribeImage(const FileHead& head, Facts& f) {
+void DescribeImage(const FileBytes& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
         f.lines.push_back("an image file? " + NumberWithCommas(b.size()) +
@@ -85,7 +73,7 @@ void DescribeImage(const FileHead& head, Facts& f) {
     f.Add("fits", b.size() >= needed ? "true" : "false");
 }
 
-void DescribeIcon(const FileHead& head, Facts& f) {
+void DescribeIcon(const FileBytes& head, Facts& f) {
     const IconDirectory dir = ReadIconDirectory(head.bytes);
     if (!dir.error.empty()) {
         f.lines.push_back(std::string(dir.isCursor ? "a cursor" : "an icon") + ", broken: " + dir.error);
@@ -120,12 +108,12 @@ void DescribeIcon(const FileHead& head, Facts& f) {
 
 // What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only
 // with --fit, or nothing. The text says the same as the field.
-std::string DescribeToKtp(const FileHead& head, Facts& f) {
+std::string DescribeToKtp(const FileBytes& head, Facts& f) {
     PictureOptions options;
-    const Converted asIs = ConvertBytes(BytesOf(head), Target::Image, options);
+    const Converted asIs = ConvertBytes(head, Target::Image, options);
     if (asIs.error.empty()) return "\"as-is\"";
     options.read.fit = true;
-    const Converted fitted = ConvertBytes(BytesOf(head), Target::Image, options);
+    const Converted fitted = ConvertBytes(head, Target::Image, options);
     if (fitted.error.empty()) {
         f.lines.push_back("not converted as it is: " + asIs.error);
         return "\"fit\"";
@@ -134,25 +122,29 @@ std::string DescribeToKtp(const FileHead& head, Facts& f) {
     return "\"no\"";
 }
 
-Facts Describe(const std::string& path) {
+} // namespace
+
+Facts UnreadableFile(const std::string& name, const std::string& error) {
     Facts f;
-    const FileHead head = ReadFileHead(path, PictureReadLimit);
-    f.Add("file", Quoted(path));
-    if (!head.error.empty()) {
-        f.lines.push_back(head.error);
-        f.broken = true;
-        f.Add("kind", "null");
-        f.Add("to_ktp", "\"no\"");
-        f.Add("ok", "false");
-        f.Add("error", Quoted(head.error));
-        return f;
-    }
+    f.Add("file", Quoted(name));
+    f.lines.push_back(error);
+    f.broken = true;
+    f.Add("kind", "null");
+    f.Add("to_ktp", "\"no\"");
+    f.Add("ok", "false");
+    f.Add("error", Quoted(error));
+    return f;
+}
+
+Facts DescribeFile(const std::string& name, const FileBytes& head) {
+    Facts f;
+    f.Add("file", Quoted(name));
     f.Add("bytes", head.lengthUnknown ? "null" : std::to_string(head.fileSize));
     const PictureKind kind = KindOfBytes(head.bytes);
     static constexpr const char* KindKeys[] = {"\"image\"", "\"icon\"", "\"cursor\"", "\"png\""};
     f.Add("kind", KindKeys[static_cast<int>(kind)]);
     if (head.fileSize > head.bytes.size()) {
-        const std::string error = "has " + LengthText(BytesOf(head)) + ": more than ktpico reads";
+        const std::string error = "has " + LengthText(head) + ": more than ktpico reads";
         f.lines.push_back(error);
         f.broken = true;
         f.Add("error", Quoted(error));
@@ -178,30 +170,4 @@ Facts Describe(const std::string& path) {
     f.Add("to_ktp", readable ? DescribeToKtp(head, f) : "\"no\"");
     f.Add("ok", f.broken ? "false" : "true");
     return f;
-}
-
-} // namespace
-
-int ShowInfo(const std::vector<std::string>& paths, bool json) {
-    std::string out = json ? "[\n" : "";
-    bool anyBroken = false;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const Facts f = Describe(paths[i]);
-        anyBroken = anyBroken || f.broken;
-        if (json) {
-            out += "  {";
-            for (std::size_t k = 0; k < f.fields.size(); ++k)
-                out += (k ? ", " : "") + Quoted(f.fields[k].first) + ": " + f.fields[k].second;
-            out += i + 1 < paths.size() ? "},\n" : "}\n";
-            continue;
-        }
-        out += paths[i] + ": " + f.lines.front() + "\n";
-        for (std::size_t k = 1; k < f.lines.size(); ++k) out += f.lines[k] + "\n";
-    }
-    if (json) out += "]\n";
-    if (!WriteStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
-        ReportFailure("standard output", "cannot write");
-        return 1;
-    }
-    return anyBroken ? 1 : 0;
 }
