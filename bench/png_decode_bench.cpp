@@ -1,7 +1,8 @@
 // PNG decoding speed: DecodePng over a few pictures of the kinds people hand ktpico and the page: a
 // screen shot (640 x 480, four bits a pixel), a large colour icon with alpha (256 x 256, every row
-// filtered), the same at 16 bits a sample, and an interlaced colour picture. The pictures are made
-// here, the same on every run.
+// filtered), the same with a damaged text chunk and at 16 bits a sample, and an interlaced colour
+// picture. And the writer's speed: an indexed picture of the screen's size, and a colour icon with
+// alpha. The pictures are made here, the same on every run.
 #include "formats/checksums.h"
 #include "formats/png_codec.h"
 
@@ -119,8 +120,29 @@ void BM_DecodeRgb256Interlaced(benchmark::State& state) {
     Decode(state, Png(256, 256, 8, 2, true, InterlacedRows(256, 3)));
 }
 
+std::vector<std::uint8_t> ShotIndices() {
+    std::vector<std::uint8_t> indices(640 * 480);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::uint8_t>((i % 640 / 40 + i / 640 / 30) % 3 == 0 ? i * 7 % 16 : 7);
+    return indices;
+}
+
+void BM_EncodeIndexed640(benchmark::State& state) {
+    const auto indices = ShotIndices();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeIndexedPng(indices, 640, 480, ScreenColours));
+}
+void BM_EncodeRgba256(benchmark::State& state) {
+    RgbaPicture picture{256, 256, {}};
+    const Bytes rows = Rows(256, 256 * 4);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (i % (256 * 4 + 1) != 0) picture.rgba.push_back(rows[i]);
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeRgbaPng(picture));
+}
+
 } // namespace
 
+BENCHMARK(BM_EncodeIndexed640);
+BENCHMARK(BM_EncodeRgba256);
 BENCHMARK(BM_DecodeShot);
 BENCHMARK(BM_DecodeRgba256);
 BENCHMARK(BM_DecodeRgba256DamagedText);

@@ -8,7 +8,9 @@
 // - a chunk before the header: libpng passes over an unknown one; the reader refuses the file, as the
 //   programs always have;
 // - the zlib data after the last row: libpng reads it only as far as the IDAT chunk it is in, so a
-//   check value missing or wrong in a later one goes unseen; the reader checks the data to its end;
+//   check value missing or wrong in a later one goes unseen, and takes a fault there for a warning;
+//   the reader checks the data to its end and refuses damage anywhere in it (the programs, which once
+//   fell back on libpng, read such files; the page never did);
 // - a side past a million pixels: libpng's own limit, lifted there; for both the limit is the
 //   picture's 2^24 pixels.
 // One rule the reference cannot follow, so it is allowed for here: a Huffman code that leaves patterns

@@ -472,6 +472,26 @@ TEST(PngChunks, NativelyEveryFileGetsThePagesAnswer) {
              s[1] = 0x1D;
          }),
          "too far back"},
+        // Damage that libpng, once the rows are out, never looks at: the programs read these files
+        // through it before; the reader refuses damaged image data wherever it is, as the page did.
+        {"a wrong check value in a later chunk than the rows",
+         [&] {
+             Bytes check(z.end() - 4, z.end());
+             check.back() ^= 1;
+             return PngFile({header, {"IDAT", Bytes(z.begin(), z.end() - 4)}, {"IDAT", check}});
+         }(),
+         "incorrect data check"},
+        {"damaged data past the rows",
+         PngFile({header,
+                  {"IDAT",
+                   [&] {
+                       Bytes more = rows;
+                       more.resize(rows.size() + 5000, 9);
+                       Bytes packed = Zlib(more);
+                       packed[packed.size() - 8] ^= 0xFF;
+                       return packed;
+                   }()}}),
+         "damaged"},
         {"more data than the rows take", PngFile({header, {"IDAT", Zlib([&] {
                                                                Bytes more = rows;
                                                                more.resize(rows.size() + 5000, 9);
