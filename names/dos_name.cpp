@@ -74,8 +74,9 @@ bool IsDeviceName(std::string_view name) {
 std::string DosNameOf(std::string_view longName) {
     const SplitName split = SplitAtExtension(longName);
     std::string base = DosPartOf(split.base, 8);
-    // A name of nothing but dropped characters still needs a base.
-    if (base.empty()) base = "_";
+    // A name of nothing but dropped characters still needs a base, and a device's name a mark that
+    // makes it a file's on Windows too.
+    if (base.empty() || IsDeviceName(base)) base += "_";
     return Joined(base, DosPartOf(split.extension, 3));
 }
 

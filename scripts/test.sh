@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs the whole suite, the web page's browser tests
 # included; then the same suite once more in the AddressSanitizer + UndefinedBehaviorSanitizer build;
-# then every fuzz target for 30 seconds; last, the formatting of the C++ files. The one test that
+# then every fuzz target for 30 seconds; then the Windows build and its tests under Wine
+# (scripts/windows.sh); last, the formatting of the C++ files. The one test that
 # installs into the system, the package's apt install and purge, runs only with KTP_SYSTEM_TESTS=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,5 +36,9 @@ ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize -j "$jobs" -E '^window\.'
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 bash scripts/fuzz.sh 30
+
+# The Windows build: cross-compiled with warnings as errors, its zip, and its tests under Wine.
+bash scripts/windows.sh --test
+
 # Last, on its own, so that a drifted file fails the run only once everything else has been seen.
 bash scripts/format-check.sh

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 export WINEPREFIX=$root/build/windows/wine
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   DISPLAY= wineboot --init >/dev/null 2>&1

@@ -127,6 +127,26 @@ say "building the programs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 say "built"
+
+# The zip: the three programs, SDL2.dll, the samples, and the README and LICENSE as text files a
+# Windows user's editor opens (CRLF line ends). Made afresh, from the files just built.
+build=$root/build/windows
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+stage=$build/zip/ktp-icons-$version
+rm -rf "$build/zip"
+mkdir -p "$stage/samples"
+cp "$build/tegelzet/tegelzet.exe" "$build/rastrum/rastrum.exe" "$build/ktpico/ktpico.exe" "$prefix/bin/SDL2.dll" \
+  "$stage/"
+cp "$build/samples/"*.KTP "$build/samples/"*.ICO "$stage/samples/"
+sed 's/\r*$/\r/' README.md > "$stage/README.txt"
+sed 's/\r*$/\r/' LICENSE > "$stage/LICENSE.txt"
+rm -f "$build/ktp-icons-$version-win64.zip"
+(cd "$build/zip" && zip -q -r -X "$build/ktp-icons-$version-win64.zip" "ktp-icons-$version")
+say "wrote build/windows/ktp-icons-$version-win64.zip"
+# The installer, from the same files.
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$build/ktp-icons-$version-setup.exe" \
+  desktop/windows/installer.nsi
+say "wrote build/windows/ktp-icons-$version-setup.exe"
 [ "$test" = 1 ] || exit 0
 bash scripts/windows-test.sh
 say "tested"

@@ -93,6 +93,12 @@ const ShortCase kShortCases[] = {
     {"...", "_"},
     {"", "_"},
     {"{a}~b!.k@p", "{A}~B!.K@P"}, // DOS's punctuation stays
+    {"con.png", "CON_.PNG"},      // a device's name gets a mark: Windows holds no file of that name
+    {"Aux", "AUX_"},
+    {"lpt9.ktp", "LPT9_.KTP"},
+    {"com1 .ico", "COM1_.ICO"},
+    {"console.png", "CONSOLE.PNG"},
+    {"com10.ktp", "COM10.KTP"},
 };
 
 TEST(DosName, LongNamesShortenedOneByOne) {

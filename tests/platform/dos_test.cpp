@@ -294,6 +294,24 @@ TEST_F(Dos, CreateReplacesAnExistingFileOnlyAtCloseUnderItsOwnName) {
     EXPECT_EQ(Listing(dir.path), before); // no "A.KTP" beside it, no temporary left
 }
 
+// Windows keeps CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 for its devices, with any extension:
+// there a create under one is refused and never reaches the device; elsewhere it is a file as any other.
+TEST_F(Dos, DeviceNamesAreRefusedWhereTheSystemKeepsThem) {
+    for (const char* name : {"CON", "NUL.ICO", "prn.ktp", "COM1.ICO", "LPT9", "AUX.KTP"}) {
+        DosFile file;
+        const int result = DosCreate(name, file);
+        if (testing_support::DeviceNamesReserved()) {
+            EXPECT_EQ(result, DosAccessDenied) << name;
+            EXPECT_FALSE(DosFileOpen(file)) << name;
+        } else {
+            EXPECT_EQ(result, 0) << name;
+            EXPECT_EQ(DosBlockWrite(file, Bytes("x")), 0) << name;
+            EXPECT_EQ(DosClose(file), 0) << name;
+            EXPECT_EQ(Text(dir / name), "x") << name;
+        }
+    }
+}
+
 TEST_F(Dos, CreateUsesTheNameAsGivenForANewFile) {
     DosFile file;
     ASSERT_EQ(DosCreate("Fresh.ico", file), 0);

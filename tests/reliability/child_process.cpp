@@ -1,14 +1,55 @@
 #include "child_process.h"
 
+#include "support/test_support.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace reliability {
+
+namespace {
+
+// The children started and not yet reaped, with when and what: none may outlive its deadline, nor the
+// test program (a failed assertion leaves its test before the wait).
+struct Started {
+    pid_t pid;
+    std::chrono::steady_clock::time_point at;
+    std::string what;
+};
+std::vector<Started> started;
+
+void KillLeftovers() {
+    for (const Started& s : started) kill(s.pid, SIGKILL);
+}
+
+void Forget(pid_t pid) {
+    std::erase_if(started, [pid](const Started& s) { return s.pid == pid; });
+}
+
+// Ends a child that has run longer than any test waits, and fails the test with what it waited for.
+void FailIfOverdue(pid_t pid) {
+    for (const Started& s : started) {
+        if (s.pid != pid || std::chrono::steady_clock::now() - s.at < testing_support::ChildDeadline)
+            continue;
+        const std::string what = s.what;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        Forget(pid);
+        throw std::runtime_error("waited " + std::to_string(testing_support::ChildDeadline.count()) +
+                                 " s for `" + what + "` to end; killed it");
+    }
+}
+
+} // namespace
 
 pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced) {
     std::vector<char*> args;
@@ -29,10 +70,17 @@ pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::pa
         execv(args[0], args.data());
         _exit(127);
     }
+    static const bool killAtExit = std::atexit(KillLeftovers) == 0;
+    (void)killAtExit;
+    std::string what;
+    for (const auto& a : argv) what += (what.empty() ? "" : " ") + a;
+    started.push_back({pid, std::chrono::steady_clock::now(), what});
     return pid;
 }
 
 ChildEnd WaitChild(pid_t pid) {
+    while (ChildRunning(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Forget(pid);
     int status = 0;
     rusage usage{};
     ChildEnd end;
@@ -46,6 +94,7 @@ ChildEnd WaitChild(pid_t pid) {
 }
 
 bool ChildRunning(pid_t pid) {
+    FailIfOverdue(pid);
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }

@@ -2,6 +2,7 @@
 // Shared by the test folders: temporary directories, child processes, indexed PNG shots.
 #include "formats/pixel_grid.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,8 +39,17 @@ struct ProcessResult {
     std::string err;
 };
 
+// The longest any test waits for a child process (RunProcess, the reliability tests' children): one
+// that has not ended by then is killed, with all it started, and the test fails saying what it waited
+// for, well before the test runner's own timeout of 300 s.
+inline constexpr std::chrono::seconds ChildDeadline{120};
+
 // Runs argv[0] with the arguments in cwd, with no standard input, and collects both output streams.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {});
+// What the child leaves running when it ends (a shell's writer into a pipe) is ended with it; a child
+// that has not ended, or whose streams are still held open, after the deadline is killed and the call
+// throws, naming the command and what it wrote so far.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {},
+                         std::chrono::seconds deadline = ChildDeadline);
 
 // Runs `replay PROGRAM SCRIPT OPTIONS...` in cwd; the script is written to cwd/NAME.replay first.
 ProcessResult RunReplay(const std::string& program, const std::string& script,

@@ -13,6 +13,8 @@ namespace testing_support {
 // A host path as the programs' DOS shows it: "C:\TMP\X" for /tmp/x on POSIX, where C: is the root;
 // the path itself in upper case on Windows, whose drives DOS's are.
 std::string DosFormOf(const std::filesystem::path& hostPath);
+// Whether the system keeps CON, NUL, COM1 and the like for its devices (Windows).
+bool DeviceNamesReserved();
 // Whether a test can make named pipes and symbolic links here.
 bool SpecialFilesExist();
 // A named pipe at path; false where the system has none there.

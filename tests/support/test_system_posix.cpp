@@ -2,6 +2,7 @@
 #include "test_support.h"
 #include "test_system.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -31,26 +32,32 @@ SmallDisk::~SmallDisk() {
 }
 
 namespace {
-std::string DrainFd(int fd) {
+
+// Whether the child has ended, without reaping it: until it is reaped its process id, and so its
+// process group, stays ours to signal.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+std::string Joined(const std::vector<std::string>& argv) {
     std::string text;
-    std::array<char, 65536> chunk{};
-    for (;;) {
-        ssize_t n = read(fd, chunk.data(), chunk.size());
-        if (n <= 0) break;
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    close(fd);
+    for (const auto& a : argv) text += (text.empty() ? "" : " ") + a;
     return text;
 }
+
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd,
+                         std::chrono::seconds deadline) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // Its own process group, so that whatever it starts (a shell's writer into a pipe) ends with it.
+        setpgid(0, 0);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         FILE* devnull = std::fopen("/dev/null", "r");
         if (devnull) dup2(fileno(devnull), 0);
@@ -64,14 +71,57 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
         execv(args[0], args.data());
         _exit(127);
     }
+    setpgid(pid, pid);
     close(outPipe[1]);
     close(errPipe[1]);
     ProcessResult result;
-    std::thread errReader([&] { result.err = DrainFd(errPipe[0]); });
-    result.out = DrainFd(outPipe[0]);
-    errReader.join();
+    std::array<pollfd, 2> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
+    std::array<std::string*, 2> texts{&result.out, &result.err};
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    bool overdue = false;
+    bool strayEnded = false;
+    std::array<char, 65536> chunk{};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            overdue = true;
+            break;
+        }
+        // Once the child has ended, what it left running (a writer into a pipe nobody opens) goes too:
+        // it would keep the output streams open, and it must not outlive the test.
+        if (!strayEnded && Ended(pid)) {
+            kill(-pid, SIGKILL);
+            strayEnded = true;
+        }
+        if (poll(fds.data(), fds.size(), 100) < 0) continue;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = read(fds[i].fd, chunk.data(), chunk.size());
+            if (n > 0) {
+                texts[i]->append(chunk.data(), static_cast<std::size_t>(n));
+                continue;
+            }
+            close(fds[i].fd);
+            fds[i].fd = -1;
+        }
+    }
+    while (!overdue && !Ended(pid)) {
+        if (std::chrono::steady_clock::now() >= until)
+            overdue = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Whatever it left running goes now (or the child itself, overdue), before it is reaped.
+    kill(-pid, SIGKILL);
+    for (const auto& f : fds)
+        if (f.fd >= 0) close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (overdue)
+        throw std::runtime_error("waited " + std::to_string(deadline.count()) + " s for `" + Joined(argv) +
+                                 "` to end and its output streams to close; killed it and what it started. "
+                                 "Its standard output so far: \"" +
+                                 result.out.substr(0, 2000) + "\"; its standard error: \"" +
+                                 result.err.substr(0, 2000) + "\"");
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
@@ -87,6 +137,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     std::string text = "C:";
     for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
     return text;
+}
+
+bool DeviceNamesReserved() {
+    return false;
 }
 
 bool SpecialFilesExist() {

@@ -114,7 +114,8 @@ SmallDisk::SmallDisk(const fs::path& where) : path(where) {
 
 SmallDisk::~SmallDisk() = default;
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd,
+                         std::chrono::seconds /*deadline: not kept on Windows*/) {
     const Started started = Start(argv, cwd, true);
     ProcessResult result;
     std::thread errReader([&] { result.err = Drain(started.err); });
@@ -128,6 +129,10 @@ std::string DosFormOf(const fs::path& hostPath) {
     std::string text;
     for (const char c : hostPath.string()) text += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
     return text;
+}
+
+bool DeviceNamesReserved() {
+    return true;
 }
 
 bool SpecialFilesExist() {

@@ -13,7 +13,8 @@ bool IsDosName(std::string_view name);
 // COM1 to COM9 and LPT1 to LPT9. No file can have one there, so none is written or opened under one.
 bool IsDeviceName(std::string_view name);
 // Upper case, 8.3, others dropped or replaced: spaces and all dots but the one before the extension are
-// dropped, a character DOS refuses becomes '_', the base is cut to 8 and the extension to 3.
+// dropped, a character DOS refuses becomes '_', the base is cut to 8 and the extension to 3; a base that
+// is a device's name (CON, LPT1, ...) gets a '_' after it.
 std::string DosNameOf(std::string_view longName);
 // A batch's names in input order, clashes (case ignored) resolved as long names are shortened for DOS:
 // six characters and ~N (DEBIAN~1.KTP, DEBIAN~2.KTP), so a rerun gives the same names.

@@ -1,0 +1,57 @@
+// No test waits on a child for ever: a child past its deadline is killed and the wait fails saying
+// what it waited for; what a child leaves running when it ends (a writer into a pipe nobody opens, one
+// that holds the output streams) is ended with it.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::RunProcess;
+
+// Whether the process runs: neither gone nor a zombie waiting for its new parent to reap it.
+bool Runs(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+TEST(Deadline, AChildPastItsDeadlineIsKilledAndTheWaitSaysWhatItWaitedFor) {
+    try {
+        RunProcess({"/bin/sh", "-c", "echo waiting; sleep 30"}, {}, 1s);
+        FAIL() << "the wait went on past its deadline";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("waited 1 s for `/bin/sh -c echo waiting; sleep 30`"), std::string::npos) << what;
+        EXPECT_NE(what.find("\"waiting\n\""), std::string::npos) << what;
+    }
+}
+
+TEST(Deadline, WhatAChildLeavesRunningEndsWithIt) {
+    testing_support::TempDir dir;
+    // A writer into a pipe nobody opens, and one that holds the child's standard output open.
+    const auto r = RunProcess({"/bin/bash", "-c",
+                               "mkfifo fifo; (echo $BASHPID > writer; exec sleep 30 > fifo) & "
+                               "(echo $BASHPID > holder; exec sleep 30) & "
+                               "while [ ! -s writer ] || [ ! -s holder ]; do sleep 0.01; done; echo done"},
+                              dir.path, 20s);
+    EXPECT_EQ(r.out, "done\n");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* name : {"writer", "holder"}) {
+        std::string pid;
+        std::ifstream(dir / name) >> pid;
+        ASSERT_FALSE(pid.empty()) << name;
+        for (int i = 0; i < 200 && Runs(pid); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(Runs(pid)) << "the " << name << " still runs";
+    }
+}
+
+} // namespace

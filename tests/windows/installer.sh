@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The installer under Wine, in a fresh prefix of its own: a silent install puts the files, the Start
+# menu entries and the registry keys where they belong (.ktp files opened by TEGELZET with its icon,
+# RASTRUM offered for icons, the entry in the installed apps); the silent uninstall leaves the prefix's files and registry as they were before.
+#   bash installer.sh BUILD_DIR
+set -euo pipefail
+build=$1
+setup=$(ls "$build"/ktp-icons-*-setup.exe 2>/dev/null | head -1)
+[ -n "$setup" ] || { echo "no installer built (scripts/windows.sh makes it)"; exit 77; }
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY=
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot --init >/dev/null 2>&1
+status=0
+fail() { echo "$*"; status=1; }
+
+# The prefix as a user would find it: its files (less Wine's own logs and caches) and HKCU.
+snapshot() {
+  # Temp is the system's to empty (the uninstaller runs from a copy there).
+  (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | LC_ALL=C sort) > "$work/$1.files"
+  wine regedit /E "C:\\$1.reg" HKEY_CURRENT_USER >/dev/null 2>&1
+  iconv -f UTF-16LE -t UTF-8 "$WINEPREFIX/drive_c/$1.reg" | tr -d '\r' > "$work/$1.reg"
+  rm -f "$WINEPREFIX/drive_c/$1.reg"
+}
+value() { # KEY VALUE: the value's data as reg query shows it, or nothing
+  wine reg query "$1" ${2:+/v "$2"} 2>/dev/null | tr -d '\r' | awk -v v="${2:-(Default)}" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+
+snapshot before
+wine "$setup" /S
+home=$(dirname "$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData | grep -v /Public/ | head -1)")
+dir="$home/AppData/Local/Programs/KTP Icons"
+for file in tegelzet.exe rastrum.exe ktpico.exe SDL2.dll README.txt LICENSE.txt uninstall.exe samples/APPEL.KTP \
+            samples/APPEL.ICO; do
+  [ -f "$dir/$file" ] || fail "not installed: $file"
+done
+menu="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+for link in TEGELZET.lnk RASTRUM.lnk; do
+  [ -f "$menu/$link" ] || fail "no Start menu entry $link"
+done
+windir='C:\users\'"$(basename "$home")"'\AppData\Local\Programs\KTP Icons'
+[ "$(value 'HKCU\Software\Classes\.ktp')" = "KTPIcons.ImageFile" ] || fail ".ktp is not TEGELZET's"
+[ "$(value 'HKCU\Software\Classes\KTPIcons.ImageFile\shell\open\command')" = "\"$windir\\tegelzet.exe\" \"%1\"" ] ||
+  fail "the .ktp command: $(value 'HKCU\Software\Classes\KTPIcons.ImageFile\shell\open\command')"
+[ "$(value 'HKCU\Software\Classes\KTPIcons.ImageFile\DefaultIcon')" = "\"$windir\\tegelzet.exe\",0" ] ||
+  fail ".ktp files do not carry TEGELZET's icon"
+wine reg query 'HKCU\Software\Classes\.ico\OpenWithProgids' /v KTPIcons.Icon >/dev/null 2>&1 ||
+  fail "RASTRUM is not offered for icons"
+[ "$(value 'HKCU\Software\Classes\KTPIcons.Icon\shell\open\command')" = "\"$windir\\rastrum.exe\" \"%1\"" ] ||
+  fail "the icon command: $(value 'HKCU\Software\Classes\KTPIcons.Icon\shell\open\command')"
+uninstall='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KTPIcons'
+[ -n "$(value "$uninstall" DisplayName)" ] || fail "not in the list of installed apps"
+[ "$(value "$uninstall" QuietUninstallString)" = "\"$windir\\uninstall.exe\" /S" ] || fail "no quiet uninstall"
+[ -z "$(value 'HKCU\Environment' Path)" ] || fail "the PATH was changed without being asked"
+
+# The uninstaller runs a copy of itself from the temporary folder and returns at once.
+wine "$dir/uninstall.exe" /S
+for _ in $(seq 60); do
+  [ -e "$dir" ] || break
+  sleep 0.5
+done
+sleep 1
+snapshot after
+diff "$work/before.files" "$work/after.files" || fail "the uninstall left files or took some"
+diff <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/before.reg") \
+     <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/after.reg") ||
+  fail "the uninstall left registry keys or took some"
+exit "$status"
