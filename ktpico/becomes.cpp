@@ -19,6 +19,14 @@ std::vector<std::uint8_t> OurFileBytes(const PixelGrid& grid, bool icon) {
     return {bytes.begin(), bytes.end()};
 }
 
+// An icon for today's desktops, in the icon's own palette, which every icon reader here maps back to the
+// same colours.
+Converted SizedIconBytes(const PixelGrid& grid, const PictureOptions& options) {
+    auto icon = EncodeSizedIcon(grid, options.iconSizes, IconPaletteColours, options.transparent);
+    if (icon.empty()) return {{}, "the icon could not be encoded"};
+    return {std::move(icon), {}};
+}
+
 } // namespace
 
 std::string LengthText(const FileBytes& file) {
@@ -68,14 +76,23 @@ std::string WrongCommand(PictureKind kind) {
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options) {
     const PictureKind kind = KindOfBytes(input.bytes);
     LoadedPicture picture;
-    if (target == Target::Icon) {
+    const bool whole = input.fileSize == input.bytes.size();
+    if (target == Target::Icon && kind == PictureKind::Icon && whole && !CheckIconLayout(input.bytes)) {
+        // The 766-byte layout the programs read: in their own palette it is copied as it is (to give it
+        // a name they list); in another palette, which RASTRUM would show in false colours, it is read
+        // as any icon is and written in theirs.
+        if (IsOwnIcon(input.bytes) && options.iconSizes.empty())
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
+        picture = GridOfIconBytes(input.bytes, options.read);
+    } else if (target == Target::Icon) {
         picture = GridOfImageFile(input);
         // A picture of another kind is not an image file that is broken.
         if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
         if (!picture.error.empty()) return {{}, NotAnImageFile(input.bytes, picture.error, false)};
     } else if (target == Target::Image) {
-        if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
-            return {{}, WrongCommand(kind)};
+        // An image file already: copied as it is, to give it a name the programs list.
+        if (kind == PictureKind::Image && whole && GridOfImageFile(input).error.empty())
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
         if (kind == PictureKind::Image && OtherKindOfBytes(input.bytes) != nullptr)
             return {{}, NotAnImageFile(input.bytes, {}, true)};
         // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.
@@ -85,12 +102,7 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
         picture = GridOfAnyFile(input, options.read);
     }
     if (!picture.error.empty()) return {{}, picture.error};
-    // In the icon's own palette, which every icon reader here maps back to the same colours.
-    if (target == Target::Icon && !options.iconSizes.empty()) {
-        auto icon = EncodeSizedIcon(picture.grid, options.iconSizes, IconPaletteColours, options.transparent);
-        if (icon.empty()) return {{}, "the icon could not be encoded"};
-        return {std::move(icon), {}};
-    }
+    if (target == Target::Icon && !options.iconSizes.empty()) return SizedIconBytes(picture.grid, options);
     if (target != Target::Png) return {OurFileBytes(picture.grid, target == Target::Icon), {}};
     const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
     const ColourTable& colours = isIcon ? IconPaletteColours : ScreenColours;
@@ -101,15 +113,16 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
     return {GridPng(picture.grid, options.scale, colours), {}};
 }
 
-Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon) {
+Converted FromPngBytes(const FileBytes& png, const PictureOptions& options, bool icon) {
     const PictureKind kind = KindOfBytes(png.bytes);
     if (kind != PictureKind::Png)
         return {{},
                 kind != PictureKind::Image    ? WrongCommand(kind)
                 : OtherKindOfBytes(png.bytes) ? NotAnImageFile(png.bytes, {}, true)
                                               : "not a PNG"};
-    const LoadedPicture picture = GridOfPngFile(png, options);
+    const LoadedPicture picture = GridOfPngFile(png, options.read);
     if (!picture.error.empty()) return {{}, picture.error};
+    if (icon && !options.iconSizes.empty()) return SizedIconBytes(picture.grid, options);
     return {OurFileBytes(picture.grid, icon), {}};
 }
 

@@ -50,11 +50,15 @@ struct Converted {
     std::vector<std::uint8_t> bytes;
     std::string error;
     int line = 0; // the line of grid text a refusal is about; 0 for any other
+    // The input's own bytes, for a copy under a new name: to-ktp of an image file, to-ico of an icon of
+    // the programs' own layout and palette. Whoever writes it refuses to write it over the input itself.
+    bool copy = false;
 };
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options);
 
-// from-png: the image file a PNG becomes, or our own icon when icon.
-Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon);
+// from-png: the image file a PNG becomes, or an icon when icon: with iconSizes one for today's desktops
+// (transparent as to-ico takes it), else our own.
+Converted FromPngBytes(const FileBytes& png, const PictureOptions& options, bool icon);
 // thumbnail: a PNG of the picture at a whole multiple of its size that fits size pixels.
 Converted ThumbnailBytes(const FileBytes& input, int size);
 // show: the picture as grid text.
