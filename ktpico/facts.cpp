@@ -165,8 +165,8 @@ Facts DescribeFile(const std::string& name, const FileBytes& head) {
         const PngHeader h = ReadPngHeader(head.bytes);
         const DecodedPicture png = DecodePng(head.bytes);
         // Without a valid header chunk nothing of the picture is known: no size, no depth.
-        f.lines.push_back(h.ok ? "a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) + ", " +
-                                     std::to_string(h.bitsPerPixel) + "-bit" +
+        f.lines.push_back(h.ok ? "a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                                     ", " + std::to_string(h.bitsPerPixel) + "-bit" +
                                      (png.error.empty() ? "" : "; broken: " + png.error)
                                : "a PNG, broken: " + png.error);
         f.broken = !png.error.empty();
