@@ -68,14 +68,23 @@ std::string WrongCommand(PictureKind kind) {
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options) {
     const PictureKind kind = KindOfBytes(input.bytes);
     LoadedPicture picture;
-    if (target == Target::Icon) {
+    const bool whole = input.fileSize == input.bytes.size();
+    if (target == Target::Icon && kind == PictureKind::Icon && whole && !CheckIconLayout(input.bytes)) {
+        // The 766-byte layout the programs read: in their own palette it is copied as it is (to give it
+        // a name they list); in another palette, which RASTRUM would show in false colours, it is read
+        // as any icon is and written in theirs.
+        if (IsOwnIcon(input.bytes) && options.iconSizes.empty())
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
+        picture = GridOfIconBytes(input.bytes, options.read);
+    } else if (target == Target::Icon) {
         picture = GridOfImageFile(input);
         // A picture of another kind is not an image file that is broken.
         if (!picture.error.empty() && kind != PictureKind::Image) return {{}, WrongCommand(kind)};
         if (!picture.error.empty()) return {{}, NotAnImageFile(input.bytes, picture.error, false)};
     } else if (target == Target::Image) {
-        if (kind == PictureKind::Image && GridOfImageFile(input).error.empty())
-            return {{}, WrongCommand(kind)};
+        // An image file already: copied as it is, to give it a name the programs list.
+        if (kind == PictureKind::Image && whole && GridOfImageFile(input).error.empty())
+            return {{input.bytes.begin(), input.bytes.end()}, {}, 0, true};
         if (kind == PictureKind::Image && OtherKindOfBytes(input.bytes) != nullptr)
             return {{}, NotAnImageFile(input.bytes, {}, true)};
         // A PNG under an icon's name (as many a favicon.ico is) is read as the PNG it is.

@@ -2,6 +2,7 @@
 
 #include "formats/colours.h"
 #include "formats/grid_png.h"
+#include "formats/icon.h"
 #include "formats/image_buffer.h"
 #include "formats/png_codec.h"
 #include "formats/sized_icon.h"
@@ -59,6 +60,7 @@ struct Conversion {
     std::string what;    // the file the message is about
     PendingWrite pending;
     bool writing = false;
+    bool renamed = false; // --dos-names gave the output another name than the input's
 };
 
 void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, bool batched, bool parallel) {
@@ -67,7 +69,8 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         c.message = c.refusal;
         return;
     }
-    const std::size_t limit = target == Target::Icon ? ImageFileBytes : PictureReadLimit;
+    // to-ico reads no more than an icon of the programs' own, which it copies, or an image file needs.
+    const std::size_t limit = target == Target::Icon ? IconFileBytes : PictureReadLimit;
     const auto start = std::chrono::steady_clock::now();
     const FileHead head = ReadFileHead(c.input, limit);
     if (!head.error.empty()) {
@@ -95,16 +98,22 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         std::chrono::steady_clock::time_point from;
         ~Timed() { writeTime += Since(from); }
     } timed{writeStart};
+    // A copy over its own input would change nothing; it is made only under a new name.
+    const std::string kept =
+        converted.copy ? WrongCommand(target == Target::Image ? PictureKind::Image : PictureKind::Icon) +
+                             ", and " + (target == Target::Image ? "to-ktp" : "to-ico") +
+                             " copies one only under a new name (--dos-names or -o DIR)"
+                       : "the output " + c.output + " would replace this file";
     if (!batched) {
         const WriteResult w = WriteWhole(c.output, converted.bytes, head.identity, options.durable);
         if (w.isKept) {
-            c.message = "the output " + c.output + " would replace this file";
+            c.message = kept;
         } else if (!w.error.empty()) {
             c.what = c.output;
             c.message = w.error;
         }
     } else if (IsFile(c.output, head.identity)) {
-        c.message = "the output " + c.output + " would replace this file";
+        c.message = kept;
     } else {
         c.pending = BeginWrite(c.output, converted.bytes, false);
         c.writing = true;
@@ -142,12 +151,16 @@ void GiveDosNames(std::vector<Conversion>& all) {
         for (const std::size_t i : members) names.push_back(SplitPath(all[i].output).second);
         const std::vector<std::string> dosNames = DosNamesOf(names);
         for (std::size_t k = 0; k < members.size(); ++k) {
-            std::string& output = all[members[k]].output;
-            output = SplitPath(output).first + dosNames[k];
+            Conversion& c = all[members[k]];
+            c.renamed = names[k] != dosNames[k];
+            c.output = SplitPath(c.output).first + dosNames[k];
         }
     }
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (sameAs[i] != all.size()) all[i].output = all[sameAs[i]].output;
+        if (sameAs[i] != all.size()) {
+            all[i].output = all[sameAs[i]].output;
+            all[i].renamed = all[sameAs[i]].renamed;
+        }
 }
 
 // How many of the outputs the programs' directory search would not list: names DOS cannot hold, and a
@@ -294,8 +307,13 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
         }
         if (progressShown) std::fputs("\r\033[K", stderr);
         progressShown = false;
+        // Each output --dos-names renamed, in input order with the failures: names cut to eight
+        // characters and numbered (MODERN~1, MODER~10) say which input they were only here.
         for (const auto& c : batch) {
-            if (c.message.empty()) continue;
+            if (c.message.empty()) {
+                if (c.renamed) std::fprintf(stderr, "%s -> %s\n", c.input.c_str(), c.output.c_str());
+                continue;
+            }
             ReportFailure(c.what, c.message);
             ++failed;
         }

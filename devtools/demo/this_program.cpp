@@ -3,4 +3,5 @@
 #include "programs/hosted_program.h"
 
 constinit const HostedProgram ThisProgram{
-    {"ktp_demo", "KTP DEMO", "The hosts' own test program", "The hosts' demo program.", {}}, demo::Program};
+    {"ktp_demo", "KTP DEMO", "The hosts' own test program", "The hosts' demo program.", {}, {}},
+    demo::Program};

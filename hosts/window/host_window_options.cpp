@@ -59,6 +59,17 @@ void Enter(const WindowProgram& program, const std::string& directory) {
         Refuse(program, "cannot start in " + directory + ": " + reason);
 }
 
+// A path as a shell takes it back: as it is when plain, else in single quotes.
+std::string ShellQuoted(const std::string& path) {
+    const bool plain =
+        !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                "0123456789-_./+,:@%") == std::string::npos;
+    if (plain) return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // A directory is entered; a file (as a file manager's "open with" gives it) enters the directory that
 // holds it. The programs list only names DOS can hold, so a file with another name is started beside
 // with a word on how to give it one.
@@ -69,11 +80,18 @@ void EnterStartPlace(const WindowProgram& program, const std::string& place) {
     if (*directory) return Enter(program, place);
     const PlaceParts parts = SplitPlace(place);
     const std::string& name = parts.name;
-    if (!IsDosName(name))
-        std::fprintf(stderr,
-                     "%.*s: %s is not listed: its name is not one DOS can hold (\"ktpico --dos-names\" "
-                     "gives it one)\n",
-                     static_cast<int>(program.command.size()), program.command.data(), name.c_str());
+    // The batch converter's command that writes what this program lists (to-ktp, to-ico) under such a
+    // name: a copy of a file already of that kind, a conversion of any other.
+    if (!IsDosName(name)) {
+        const std::string command =
+            program.lists.size() > 1 ? "to-" + std::string(program.lists.substr(1)) + " " : std::string();
+        std::fprintf(
+            stderr,
+            "%.*s: %s is not listed: its name is not one DOS can hold (ktpico %s--dos-names %s gives "
+            "it one)\n",
+            static_cast<int>(program.command.size()), program.command.data(), name.c_str(), command.c_str(),
+            ShellQuoted(place).c_str());
+    }
     if (parts.directory) Enter(program, *parts.directory);
 }
 

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
     const ProgramData& data = ThisProgram.data;
-    const WindowProgram program{data.name, data.id, data.summary, data.icon};
+    const WindowProgram program{data.name, data.id, data.summary, data.icon, data.lists};
     const WindowOptions options = WindowCommandLine(program, argc, argv);
     WindowHostStart(program, options);
     ThisProgram.entry();

@@ -3,6 +3,7 @@
 // passed over as libpng passes over it; a damaged critical chunk and every broken deflate block are
 // refused, with the same reason on both paths. Streams are written bit by bit, so that each case breaks
 // one check and no other.
+#include "formats/icon_reader.h"
 #include "formats/png_reader.h"
 #include "support/png_files.h"
 #include "support/png_reference.h"
@@ -302,6 +303,46 @@ TEST(PngDamage, EveryDeflateBlockWithEachCheckBrokenIsRefused) {
         EXPECT_EQ(oracle.error.empty(), c.reason == nullptr && c.libpngReads) << oracle.error;
         EXPECT_EQ(PngDataHasIncompleteCode(c.png), c.incomplete);
     }
+}
+
+// An icon file of one entry holding the PNG.
+Bytes IconOf(const Bytes& png) {
+    Bytes file = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+    for (const std::size_t v : {png.size(), std::size_t{22}})
+        for (int k = 0; k < 4; ++k) file.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    file.insert(file.end(), png.begin(), png.end());
+    return file;
+}
+
+// An icon's PNG entry is read by the one reader: 16-bit and interlaced samples, a damaged ancillary
+// chunk passed over, damaged image data refused with the entry's number.
+TEST(PngDamage, AnIconsPngEntryIsReadByTheSameRules) {
+    // 2 x 2 colour and alpha at 16 bits, interlaced: passes 1, 6 and 7 hold one, one and two pixels.
+    const auto pixel = [](std::uint16_t r, std::uint16_t a) {
+        return Bytes{static_cast<std::uint8_t>(r >> 8), static_cast<std::uint8_t>(r), 0, 0, 0, 0,
+                     static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a)};
+    };
+    Bytes rows = {0};
+    for (const Bytes& p : {pixel(0xFFFF, 0xFFFF), Bytes{0}, pixel(0x8080, 0xFFFF), Bytes{0},
+                           pixel(0x0101, 0x7F7F), pixel(0x7F80, 0x0000)})
+        rows.insert(rows.end(), p.begin(), p.end());
+    const Bytes png = PngFile({Header(2, 2, 16, 6, 1), {"tEXt", {'a', 0, 'b'}}, {"IDAT", Zlib(rows)}});
+    const Bytes damagedText = WrongCrc(png, ChunkAt(png, "tEXt"));
+    const Bytes damagedData = WrongCrc(png, ChunkAt(png, "IDAT"));
+    for (const Bytes& bytes : {png, damagedText}) {
+        const Bytes icon = IconOf(bytes);
+        const IconDirectory dir = ReadIconDirectory(icon);
+        ASSERT_EQ(dir.entries.size(), 1u);
+        const DecodedPicture read = DecodeIconEntry(icon, dir.entries[0]);
+        ASSERT_EQ(read.error, "");
+        // (v * 255 + 32767) / 65535 of each: FFFF 255, 8080 128, 0101 1, 7F80 127, 7F7F 127.
+        const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 128, 0, 0, 255,
+                                                    1,   0, 0, 127, 127, 0, 0, 0};
+        EXPECT_EQ(read.picture.rgba, expected);
+    }
+    const Bytes icon = IconOf(damagedData);
+    EXPECT_EQ(DecodeIconEntry(icon, ReadIconDirectory(icon).entries.at(0)).error,
+              "entry 1: the PNG data is damaged (a CRC error in the IDAT chunk)");
 }
 
 } // namespace

@@ -162,10 +162,16 @@ TEST(KtpicoBatch, APictureGivenToTheWrongCommandIsPointedToTheRightOne) {
         std::vector<std::string> args;
         std::string line;
     } cases[] = {
-        {{"to-ico", "i.ico"}, "ktpico: i.ico: this is an icon; to-ktp converts icons"},
+        // A file of the kind the command writes is copied, but not onto itself.
+        {{"to-ico", "i.ico"},
+         "ktpico: i.ico: this is an icon; to-ktp converts icons, and to-ico copies one only under a new name "
+         "(--dos-names or -o DIR)"},
         {{"to-ico", "c.cur"}, "ktpico: c.cur: this is a cursor; to-ktp converts cursors"},
         {{"to-ico", "g.png"}, "ktpico: g.png: this is a PNG; from-png converts PNGs"},
-        {{"to-ktp", "p.ktp"}, "ktpico: p.ktp: this is an image file; to-ico converts image files"},
+        {{"to-ktp", "p.ktp"},
+         "ktpico: p.ktp: this is an image file; to-ico converts image files, and to-ktp copies one only "
+         "under a "
+         "new name (--dos-names or -o DIR)"},
         {{"from-png", "i.ico", "-o", "x.ktp"}, "ktpico: i.ico: this is an icon; to-ktp converts icons"},
     };
     for (const auto& c : cases) {

@@ -103,7 +103,8 @@ TEST(KtpicoDosNames, OneInputNamedTwiceIsStillConvertedOnce) {
     WriteBytes(dir / "x y.ktp", PackImageFile(RandomGrid(3)));
     const auto r = Ktpico({"to-ico", "--dos-names", "x y.ktp", "x y.ktp"}, dir.path);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "ktpico: x y.ktp: its output XY.ICO is also the output of x y.ktp: not replaced\n"
+    EXPECT_EQ(r.err, "x y.ktp -> XY.ICO\n"
+                     "ktpico: x y.ktp: its output XY.ICO is also the output of x y.ktp: not replaced\n"
                      "2 files: 1 converted, 1 refused\n");
     EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"XY.ICO", "x y.ktp"}));
 }
@@ -144,6 +145,100 @@ TEST(KtpicoDosNames, ABatchThatTheProgramsWouldNotListSaysSoOnceAndNamesTheOptio
             EXPECT_NE(r.err.find("--dos-names"), std::string::npos) << r.err;
         }
     }
+}
+
+// What a program lists can be given a name it lists in one step: to-ktp of an image file and to-ico of
+// an icon of the programs' own layout and palette write a copy of it as it is, under the name --dos-names
+// or -o gives. Onto itself a copy is refused, with how to make one.
+TEST(KtpicoDosNames, AFileAlreadyOfItsKindIsCopiedUnderItsNewName) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "out");
+    const auto image = PackImageFile(RandomGrid(3));
+    const auto icon = IconBytes(RandomGrid(4));
+    WriteBytes(dir / "my pic.ktp", image);
+    WriteBytes(dir / "my icon.ico", icon);
+    WriteBytes(dir / "PLAIN.KTP", image);
+    const struct {
+        std::vector<std::string> args;
+        const char* output;
+        const std::vector<std::uint8_t>* bytes;
+    } cases[] = {
+        {{"to-ktp", "--dos-names", "my pic.ktp"}, "MYPIC.KTP", &image},
+        {{"to-ico", "--dos-names", "my icon.ico"}, "MYICON.ICO", &icon},
+        {{"to-ktp", "PLAIN.KTP", "-o", "out"}, "out/PLAIN.KTP", &image},
+        {{"to-ico", "my icon.ico", "-o", "out"}, "out/my icon.ico", &icon},
+    };
+    for (const auto& c : cases) {
+        const auto r = Ktpico(c.args, dir.path);
+        EXPECT_EQ(r.exitCode, 0) << c.output << ": " << r.err;
+        EXPECT_EQ(ReadBytes(dir / c.output), *c.bytes) << c.output;
+    }
+    const struct {
+        const char* command;
+        const char* file;
+        const char* says;
+    } ontoItself[] = {
+        {"to-ktp", "PLAIN.KTP",
+         "ktpico: PLAIN.KTP: this is an image file; to-ico converts image files, and to-ktp copies one only "
+         "under a new name (--dos-names or -o DIR)\n"},
+        {"to-ico", "MYICON.ICO",
+         "ktpico: MYICON.ICO: this is an icon; to-ktp converts icons, and to-ico copies one only under a new "
+         "name (--dos-names or -o DIR)\n"},
+    };
+    for (const auto& c : ontoItself) {
+        const auto r = Ktpico({c.command, c.file}, dir.path);
+        EXPECT_EQ(r.exitCode, 1) << c.file;
+        EXPECT_EQ(r.err, c.says);
+    }
+    EXPECT_EQ(ReadBytes(dir / "PLAIN.KTP"), image);
+}
+
+// An icon of the 766-byte layout in a palette of its own (as other tools write one) would show in
+// false colours in RASTRUM, which draws its pixel values: to-ico writes it in the programs' palette,
+// each pixel the programs' index of its colour. Here the palette is the programs' own reversed, so
+// index i holds the colour of 15 - i.
+TEST(KtpicoDosNames, ToIcoWritesAnIconOfAnotherPaletteInTheProgramsOwn) {
+    TempDir dir;
+    const PixelGrid grid = RandomGrid(5);
+    auto icon = IconBytes(grid);
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) // blue, green, red, then a zero byte, from offset 62
+            icon[62 + 4 * i + k] = IconBytes(PixelGrid{})[62 + 4 * (15 - i) + k];
+    WriteBytes(dir / "other palette.ico", icon);
+    const auto r = Ktpico({"to-ico", "--dos-names", "other palette.ico"}, dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PixelGrid shown = grid;
+    for (auto& row : shown)
+        for (auto& v : row) v = static_cast<std::uint8_t>(15 - v);
+    EXPECT_EQ(ReadBytes(dir / "OTHERPAL.ICO"), IconBytes(shown));
+}
+
+// Each output --dos-names renames is said, INPUT -> NAME, one line each in input order on standard
+// error, so that names cut and numbered alike (MODERN~1, MODER~10) can be told apart; a name kept as
+// it is is not said, and a refused input is said only as refused.
+TEST(KtpicoDosNames, EachRenamedOutputIsSaidWithItsInput) {
+    TempDir dir;
+    std::vector<std::string> args = {"to-ico", "--dos-names"};
+    std::string expected;
+    for (int i = 1; i <= 11; ++i) {
+        const std::string name = "modern art " + std::to_string(i) + ".ktp";
+        WriteBytes(dir / name, PackImageFile(RandomGrid(static_cast<unsigned>(i))));
+        args.push_back(name);
+        expected += name + " -> " + (i < 10 ? "MODERN~" : "MODER~") + std::to_string(i) + ".ICO\n";
+    }
+    WriteBytes(dir / "KEPT.KTP", PackImageFile(RandomGrid(20)));
+    args.push_back("KEPT.KTP");
+    WriteBytes(dir / "broken pic.ktp", {1, 2, 3});
+    args.push_back("broken pic.ktp");
+    const auto r = Ktpico(args, dir.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              expected +
+                  "ktpico: broken pic.ktp: too short for its size words: 3 bytes, the two size words alone "
+                  "take 4\n" +
+                  "13 files: 12 converted, 1 refused\n");
+    EXPECT_EQ(ReadBytes(dir / "MODER~10.ICO"), IconBytes(RandomGrid(10)));
+    EXPECT_EQ(ReadBytes(dir / "MODERN~1.ICO"), IconBytes(RandomGrid(1)));
 }
 
 } // namespace

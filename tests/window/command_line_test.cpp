@@ -1,5 +1,7 @@
 // The window programs' command line: --help and --version answer and end; a bad command line ends with
 // exit code 2 and one line on standard error, before any window is opened.
+#include "formats/icon.h"
+#include "formats/image_buffer.h"
 #include "support/test_support.h"
 #include "support/test_system.h"
 
@@ -105,6 +107,49 @@ TEST_F(WindowCommandLine, AFileStartsTheProgramAndANameDosCannotHoldIsNamed) {
                     << r.err;
             }
         }
+    }
+}
+
+// The hint on a name the programs would not list can be followed as it stands: the command it names,
+// run as given, writes the file under a name DOS holds, of the kind the program lists. TEGELZET's hint
+// copies an image file as it is; RASTRUM's copies an icon of the programs' own as it is, and makes one
+// of an image file.
+TEST_F(WindowCommandLine, TheHintOnANameIsACommandThatGivesItOne) {
+    PixelGrid grid{};
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) grid[y][x] = static_cast<std::uint8_t>((x / 4 + y) % 16);
+    const std::vector<std::uint8_t> image = PackImageFile(grid);
+    const auto iconBytes = EncodeIcon(grid);
+    const std::vector<std::uint8_t> icon(iconBytes.begin(), iconBytes.end());
+    const struct {
+        const char* program;
+        const char* file;
+        const std::vector<std::uint8_t>* bytes;
+        const char* listed;
+        const std::vector<std::uint8_t>* expected;
+    } cases[] = {
+        {"tegelzet", "my pic.ktp", &image, "MYPIC.KTP", &image},
+        {"rastrum", "my icon.ico", &icon, "MYICON.ICO", &icon},
+        {"rastrum", "it's a picture.ktp", &image, "IT'SAPIC.ICO", &icon},
+    };
+    const std::vector<Program> programs = Programs();
+    for (const auto& c : cases) {
+        const Program* program = nullptr;
+        for (const Program& p : programs)
+            if (std::string(p.command) == c.program) program = &p;
+        ASSERT_NE(program, nullptr);
+        TempDir dir;
+        std::filesystem::create_directory(dir / "art");
+        testing_support::WriteBytes(dir / "art" / c.file, *c.bytes);
+        const ProcessResult r = RunProcess({program->path, "art/" + std::string(c.file)}, dir.path);
+        const auto from = r.err.find("(ktpico "), to = r.err.find(" gives it one)");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << r.err;
+        const std::string command = r.err.substr(from + 1, to - from - 1);
+        const ProcessResult run = RunProcess(
+            {"/bin/sh", "-c", "PATH=$(dirname \"$1\"):$PATH; " + command, "sh", KTPICO_PATH}, dir.path);
+        EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.err;
+        ASSERT_TRUE(std::filesystem::exists(dir / "art" / c.listed)) << command << "\n" << run.err;
+        EXPECT_EQ(testing_support::ReadBytes(dir / "art" / c.listed), *c.expected) << command;
     }
 }
 

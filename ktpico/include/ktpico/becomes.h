@@ -50,6 +50,9 @@ struct Converted {
     std::vector<std::uint8_t> bytes;
     std::string error;
     int line = 0; // the line of grid text a refusal is about; 0 for any other
+    // The input's own bytes, for a copy under a new name: to-ktp of an image file, to-ico of an icon of
+    // the programs' own layout and palette. Whoever writes it refuses to write it over the input itself.
+    bool copy = false;
 };
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options);
 

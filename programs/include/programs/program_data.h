@@ -16,14 +16,16 @@ struct ProgramData {
     std::string_view title;             // what kind of program it is, for menus and the page
     std::string_view summary;           // one line for --help and the page: what the program does
     std::span<const std::uint8_t> icon; // 32 x 32 colour indices, row by row
+    std::string_view lists;             // the files its directory search lists: ".ktp"
 };
 
 inline constexpr std::array<ProgramData, 2> ProgramTable{{
     {"tegelzet", "TEGELZET", "Picture to Icon Converter",
      "Shows the image files (.ktp) of a directory as tiles and writes a clicked tile as an icon.",
-     TegelzetIcon},
+     TegelzetIcon, ".ktp"},
     {"rastrum", "RASTRUM", "Icon to Picture Converter",
-     "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon},
+     "Loads an icon (.ico), shows its bytes and its picture, and saves it as an image file.", RastrumIcon,
+     ".ico"},
 }};
 
 // The row of the program with this id; nullptr when there is none.

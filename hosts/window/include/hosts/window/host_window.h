@@ -17,6 +17,7 @@ struct WindowProgram {
     std::string_view command;             // the executable's name, for --help and --version: "tegelzet"
     std::string_view summary;             // one line for --help: what the program does
     std::span<const std::uint8_t> icon{}; // the window's icon: 32 x 32 colour indices, row by row
+    std::string_view lists;               // the files the program lists, for the hint on a name: ".ktp"
 };
 
 // Reads the command line: --help, --version, --fullscreen, --scale N and an optional DIRECTORY, which
