@@ -19,6 +19,14 @@ std::vector<std::uint8_t> OurFileBytes(const PixelGrid& grid, bool icon) {
     return {bytes.begin(), bytes.end()};
 }
 
+// An icon for today's desktops, in the icon's own palette, which every icon reader here maps back to the
+// same colours.
+Converted SizedIconBytes(const PixelGrid& grid, const PictureOptions& options) {
+    auto icon = EncodeSizedIcon(grid, options.iconSizes, IconPaletteColours, options.transparent);
+    if (icon.empty()) return {{}, "the icon could not be encoded"};
+    return {std::move(icon), {}};
+}
+
 } // namespace
 
 std::string LengthText(const FileBytes& file) {
@@ -94,12 +102,7 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
         picture = GridOfAnyFile(input, options.read);
     }
     if (!picture.error.empty()) return {{}, picture.error};
-    // In the icon's own palette, which every icon reader here maps back to the same colours.
-    if (target == Target::Icon && !options.iconSizes.empty()) {
-        auto icon = EncodeSizedIcon(picture.grid, options.iconSizes, IconPaletteColours, options.transparent);
-        if (icon.empty()) return {{}, "the icon could not be encoded"};
-        return {std::move(icon), {}};
-    }
+    if (target == Target::Icon && !options.iconSizes.empty()) return SizedIconBytes(picture.grid, options);
     if (target != Target::Png) return {OurFileBytes(picture.grid, target == Target::Icon), {}};
     const bool isIcon = picture.kind == PictureKind::Icon || picture.kind == PictureKind::Cursor;
     const ColourTable& colours = isIcon ? IconPaletteColours : ScreenColours;
@@ -110,15 +113,16 @@ Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptio
     return {GridPng(picture.grid, options.scale, colours), {}};
 }
 
-Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon) {
+Converted FromPngBytes(const FileBytes& png, const PictureOptions& options, bool icon) {
     const PictureKind kind = KindOfBytes(png.bytes);
     if (kind != PictureKind::Png)
         return {{},
                 kind != PictureKind::Image    ? WrongCommand(kind)
                 : OtherKindOfBytes(png.bytes) ? NotAnImageFile(png.bytes, {}, true)
                                               : "not a PNG"};
-    const LoadedPicture picture = GridOfPngFile(png, options);
+    const LoadedPicture picture = GridOfPngFile(png, options.read);
     if (!picture.error.empty()) return {{}, picture.error};
+    if (icon && !options.iconSizes.empty()) return SizedIconBytes(picture.grid, options);
     return {OurFileBytes(picture.grid, icon), {}};
 }
 

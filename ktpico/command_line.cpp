@@ -46,18 +46,21 @@ constexpr std::size_t OptionColumn = 14;
 
 const std::array<CommandRow, CommandCount> CommandTable = {{
     {ToIco, "to-ico", "FILE...",
-     "make an icon file of each image file, beside it\n"
+     "make an icon file of each image file, beside it (an icon of the programs' own\n"
+     "is copied as it is, under a new name)\n"
      "  ktpico to-ico ART/*.KTP -o ICONS\n"
      "  ktpico to-ico --sizes 16,32,48,256 --transparent 0 X.KTP\n"},
     {ToKtp, "to-ktp", "FILE...",
-     "make an image file of each icon or cursor, beside it\n"
+     "make an image file of each icon or cursor, beside it (an image file is copied\n"
+     "as it is, under a new name)\n"
      "  ktpico to-ktp app.ico arrow.cur\n"},
     {ToPng, "to-png", "FILE...",
      "make a PNG of each picture as the programs show it\n"
      "  ktpico to-png --scale 8 - < X.KTP > X.png\n"},
     {FromPng, "from-png", "PNG -o OUT",
      "make an image or icon file of a PNG, by OUT's extension\n"
-     "  ktpico from-png logo.png --fit --dither -o LOGO.ICO\n"},
+     "  ktpico from-png logo.png --fit --dither -o LOGO.ICO\n"
+     "  ktpico from-png logo.png --fit --sizes 16,32,48 -o favicon.ico\n"},
     {Thumbnail, "thumbnail", "-s SIZE INPUT OUTPUT.png",
      "a PNG of the picture at a whole multiple of its size that fits SIZE\n"
      "  ktpico thumbnail -s 128 X.KTP x.png\n"},
@@ -126,18 +129,19 @@ const std::array<OptionRow, OptionCount> OptionTable = {{
      .high = 256,
      .needs = "sizes",
      .after = ", each once, separated by commas (16,32,48,256)",
-     .help = {{{"LIST", Bit(ToIco),
-                "to-ico: an icon for today's desktops instead of the 766-byte one, with a 32-bit\n"
-                "picture for each size of the list ({low} to {high}, separated by commas), scaled pixel\n"
-                "by pixel; the 256 one is stored as PNG\n"}}}},
+     .help = {{{"LIST", Bit(ToIco) | Bit(FromPng),
+                "to-ico, from-png to an .ico: an icon for today's desktops instead of the 766-byte\n"
+                "one, with a 32-bit picture for each size of the list ({low} to {high}, separated by\n"
+                "commas), sharp from 32 up, averaged by area below; the 256 one is stored as PNG\n"}}}},
     {.option = Option::Transparent,
      .name = "--transparent",
      .kind = ValueKind::Number,
      .low = 0,
      .high = 15,
      .needs = "a colour",
-     .help = {{{"N", Bit(ToIco) | Bit(ToPng),
-                "to-ico with --sizes, to-png: colour N ({low} to {high}) becomes transparent\n"}}}},
+     .help = {{{"N", Bit(ToIco) | Bit(FromPng) | Bit(ToPng),
+                "to-ico and from-png with --sizes, to-png: colour N ({low} to {high}) becomes\n"
+                "transparent\n"}}}},
     {.option = Option::Size,
      .name = "-s",
      .kind = ValueKind::Number,

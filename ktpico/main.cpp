@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     if (!line.error.empty()) return UsageError(line.error);
     const Command command = line.command;
     const std::string name = NameOf(command);
-    if (line.Has(Option::Transparent) && command == Command::ToIco && !line.Has(Option::Sizes)) {
+    if (line.Has(Option::Transparent) && (command == Command::ToIco || command == Command::FromPng) &&
+        !line.Has(Option::Sizes)) {
         std::fprintf(stderr, "ktpico: --transparent needs --sizes or to-png: the 766-byte icon has no "
                              "transparency\n");
         return 2;
@@ -90,7 +91,13 @@ int main(int argc, char** argv) {
     const OutputKind out = KindOfName(line.output);
     if (out != OutputKind::Image && out != OutputKind::Icon)
         return UsageError(line.output + ": the output must end in .ktp or .ico");
-    if (command == Command::FromPng)
-        return WriteFromPng(line.operands[0], line.output, read, line.Has(Option::Sync));
+    if (command == Command::FromPng) {
+        if (line.Has(Option::Sizes) && out != OutputKind::Icon)
+            return UsageError("--sizes makes an icon: the output must end in .ico");
+        PictureOptions picture{read, 1, line.sizes, std::nullopt};
+        if (line.Has(Option::Transparent))
+            picture.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
+        return WriteFromPng(line.operands[0], line.output, picture, line.Has(Option::Sync));
+    }
     return WriteFromText(line.operands[0], line.output, line.Has(Option::Sync));
 }

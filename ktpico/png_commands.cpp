@@ -17,7 +17,7 @@ int WriteThumbnail(const std::string& input, int size, const std::string& outPat
                : 1;
 }
 
-int WriteFromPng(const std::string& pngPath, const std::string& outPath, const ReadOptions& options,
+int WriteFromPng(const std::string& pngPath, const std::string& outPath, const PictureOptions& options,
                  bool durable) {
     const FileHead head = ReadFileHead(pngPath, PictureReadLimit);
     const Converted made = head.error.empty()

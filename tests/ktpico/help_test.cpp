@@ -54,7 +54,9 @@ TEST(KtpicoHelp, ListsEveryCommandWithItsOperandsAndEveryOptionWithItsValue) {
 TEST(KtpicoHelp, TextsStandInTheirColumnsWithTheRangesTheParserHolds) {
     const std::string help = Help();
     for (const char* part : {
-             "\n  to-ico FILE...         make an icon file of each image file, beside it\n"
+             "\n  to-ico FILE...         make an icon file of each image file, beside it (an icon of the "
+             "programs' own\n"
+             "                         is copied as it is, under a new name)\n"
              "                           ktpico to-ico ART/*.KTP -o ICONS\n",
              "\n  thumbnail -s SIZE INPUT OUTPUT.png\n"
              "                         a PNG of the picture at a whole multiple of its size that fits SIZE\n"
@@ -76,11 +78,12 @@ TEST(KtpicoHelp, TextsStandInTheirColumnsWithTheRangesTheParserHolds) {
              "\n  -j N        convert N files at once (default: one per processor core)\n",
              "\n  --scale N   to-png: each pixel as N x N pixels (1 to 64)\n",
              "\n  --sizes LIST\n"
-             "              to-ico: an icon for today's desktops instead of the 766-byte one, with a 32-bit\n"
-             "              picture for each size of the list (16 to 256, separated by commas), scaled "
-             "pixel\n",
+             "              to-ico, from-png to an .ico: an icon for today's desktops instead of the "
+             "766-byte\n"
+             "              one, with a 32-bit picture for each size of the list (16 to 256, separated by\n",
              "\n  --transparent N\n"
-             "              to-ico with --sizes, to-png: colour N (0 to 15) becomes transparent\n",
+             "              to-ico and from-png with --sizes, to-png: colour N (0 to 15) becomes\n"
+             "              transparent\n",
              "\n  -s SIZE     thumbnail: the largest side the PNG may have\n",
              "\n  --help      show this text and exit\n  --version   show the version and exit\n\n",
          })

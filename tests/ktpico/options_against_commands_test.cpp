@@ -39,8 +39,9 @@ const std::map<std::string, Expected> Options = {
     {"--fit", {Readers, "", "--fit and --dither are for to-ktp, to-png, from-png and show"}},
     {"--dither", {Readers, "", "--fit and --dither are for to-ktp, to-png, from-png and show"}},
     {"--scale", {{"to-png"}, "2", "--scale is for to-png"}},
-    {"--sizes", {{"to-ico"}, "16,32", "--sizes is for to-ico"}},
-    {"--transparent", {{"to-ico", "to-png"}, "3", "--transparent is for to-ico and to-png"}},
+    {"--sizes", {{"to-ico", "from-png"}, "16,32", "--sizes is for to-ico and from-png"}},
+    {"--transparent",
+     {{"to-ico", "to-png", "from-png"}, "3", "--transparent is for to-ico, to-png and from-png"}},
     {"-s", {{"thumbnail"}, "8", "-s is for thumbnail"}},
     {"--json", {{"info"}, "", "--json is for info"}},
     {"--sync", {Writers, "", "{command} writes no file: --sync is not for it"}},
@@ -61,11 +62,14 @@ std::vector<std::string> LineFor(const std::string& command, const std::string& 
         else if (!value.empty())
             line.push_back(value);
     }
+    // An icon for today's desktops, which --sizes makes, has an icon's name.
+    const bool sized = command == "from-png" && (option == "--sizes" || option == "--transparent");
     if ((command == "from-png" || command == "from-text") && !isOutput)
-        line.insert(line.end(), {"-o", "B.KTP"});
+        line.insert(line.end(), {"-o", sized ? "B.ICO" : "B.KTP"});
     if (command == "thumbnail" && option != "-s") line.insert(line.end(), {"-s", "8"});
-    // The 766-byte icon has no transparency: to-ico takes --transparent only with --sizes.
-    if (command == "to-ico" && option == "--transparent") line.insert(line.end(), {"--sizes", "16"});
+    // The 766-byte icon has no transparency: to-ico and from-png take --transparent only with --sizes.
+    if ((command == "to-ico" || command == "from-png") && option == "--transparent")
+        line.insert(line.end(), {"--sizes", "16"});
     const std::map<std::string, std::vector<std::string>> operands = {{"to-ico", {"A.KTP"}},
                                                                       {"to-ktp", {"A.ICO"}},
                                                                       {"to-png", {"A.KTP"}},

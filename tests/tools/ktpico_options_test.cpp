@@ -55,9 +55,9 @@ TEST(KtpicoOptions, EachValueOutsideItsRangeIsAUsageErrorOfItsOwn) {
         {{"info", "--dither", "a.ktp"}, "--fit and --dither are for to-ktp, to-png, from-png and show"},
         {{"info", "--sync", "a.ktp"}, "info writes no file: --sync is not for it"},
         {{"info", "-o", ".", "a.ktp"}, "info takes no -o"},
-        {{"to-ktp", "--sizes", "16", "a.ktp"}, "--sizes is for to-ico"},
-        {{"to-png", "--sizes", "16,32", "a.ktp"}, "--sizes is for to-ico"},
-        {{"to-ktp", "--transparent", "3", "a.ktp"}, "--transparent is for to-ico and to-png"},
+        {{"to-ktp", "--sizes", "16", "a.ktp"}, "--sizes is for to-ico and from-png"},
+        {{"to-png", "--sizes", "16,32", "a.ktp"}, "--sizes is for to-ico and from-png"},
+        {{"to-ktp", "--transparent", "3", "a.ktp"}, "--transparent is for to-ico, to-png and from-png"},
     };
     for (const OptionCase& c : cases) {
         TempDir dir;

@@ -285,6 +285,50 @@ TEST(KtpicoSizedIcon, EntriesSmallerThanThePictureKeepThinLines) {
         }
 }
 
+// A favicon in one step: from-png takes --sizes and --transparent as to-ico does, and makes the icon
+// to-ico makes of the image file that from-png makes of the same PNG; a line one pixel wide (two in the
+// PNG of twice the size, which --fit halves) shows in every row of the 16 x 16 entry.
+TEST(KtpicoSizedIcon, FromPngMakesAnIconForTodaysDesktopsInOneStep) {
+    TempDir dir;
+    RgbaPicture png{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &png.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            const bool line = x == 8 || x == 9;
+            p[0] = line ? 255 : 0;
+            p[1] = line ? 255 : 0;
+            p[2] = line ? 255 : (y < 32 ? 170 : 0); // blue above, black below
+            p[3] = 255;
+        }
+    WriteBytes(dir / "logo.png", EncodeRgbaPng(png));
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--transparent", "0"}}) {
+        std::vector<std::string> oneStep = {"from-png", "logo.png", "--fit",      "--sizes",
+                                            "16,32,48", "-o",       "favicon.ico"};
+        oneStep.insert(oneStep.end(), extra.begin(), extra.end());
+        const auto r = Ktpico(oneStep, dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(Ktpico({"from-png", "logo.png", "--fit", "-o", "LOGO.KTP"}, dir.path).exitCode, 0);
+        std::vector<std::string> twoSteps = {"to-ico", "--sizes", "16,32,48", "LOGO.KTP"};
+        twoSteps.insert(twoSteps.end(), extra.begin(), extra.end());
+        ASSERT_EQ(Ktpico(twoSteps, dir.path).exitCode, 0);
+        EXPECT_EQ(ReadBytes(dir / "favicon.ico"), ReadBytes(dir / "LOGO.ICO")) << extra.size();
+        const auto entries = PillowEntries(dir / "favicon.ico");
+        ASSERT_TRUE(entries.contains(16));
+        for (int y = 0; y < 16; ++y) {
+            const std::uint8_t* p = &entries.at(16)[(static_cast<std::size_t>(y) * 16 + 2) * 4];
+            EXPECT_TRUE(p[0] > 0 && p[3] == 255) << "the line at row " << y;
+        }
+    }
+    const auto ktp = Ktpico({"from-png", "logo.png", "--fit", "--sizes", "16", "-o", "LOGO.KTP"}, dir.path);
+    EXPECT_EQ(ktp.exitCode, 2);
+    EXPECT_EQ(Lines(ktp.err).front(), "ktpico: --sizes makes an icon: the output must end in .ico");
+    const auto clear =
+        Ktpico({"from-png", "logo.png", "--fit", "--transparent", "0", "-o", "X.ICO"}, dir.path);
+    EXPECT_EQ(clear.exitCode, 2);
+    EXPECT_EQ(clear.err,
+              "ktpico: --transparent needs --sizes or to-png: the 766-byte icon has no transparency\n");
+}
+
 TEST(KtpicoSizedIcon, KtpicoReadsItsOwnIconsBackToThePictureTransparentAsColourZero) {
     TempDir dir;
     const PixelGrid grid = Tiles();

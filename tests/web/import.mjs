@@ -247,6 +247,65 @@ const same = (a, b) => a && b && Buffer.compare(Buffer.from(a), Buffer.from(b)) 
   check(result.notes[0] === 'appel.ktp: stored as APPEL~2.KTP, an image file', result.notes[0]);
 }
 
+// Every storage of a picture, 16-bit ones among them, read by the page's reader gives the converter's
+// files; broken deflate data is refused on the page with the reason the desktop gives.
+{
+  const storages = [
+    {colourType: 0, depth: 1},
+    {colourType: 0, depth: 2},
+    {colourType: 0, depth: 16},
+    {colourType: 2, depth: 16, filter: 1},
+    {colourType: 4, depth: 8},
+    {colourType: 6, depth: 8, filter: 1},
+    {colourType: 6, depth: 16},
+    {colourType: 3, depth: 1},
+    {colourType: 3, depth: 8},
+  ];
+  for (const s of storages) {
+    const name = `storage ${s.colourType} at ${s.depth}.png`;
+    const max = 2 ** s.depth - 1;
+    const bytes = png({
+      width: 40,
+      height: 36,
+      ...s,
+      extra: s.colourType === 3 ? [palette] : [],
+      sample: (x, y, c) => (s.colourType === 3 ? (x + y) % Math.min(4, max + 1) : wave(x, y, c, max)),
+    });
+    const result = await importPictures([{name, bytes: new Uint8Array(bytes)}], []);
+    const made = converted(name, bytes);
+    check(
+      result.stored.length === 2 &&
+        same(result.stored[0].bytes, made.image) &&
+        same(result.stored[1].bytes, made.icon),
+      `${name}: the converter's files (${result.notes})`,
+    );
+  }
+  // A stored block whose length check is wrong: LEN 2, NLEN not its complement.
+  const stream = Buffer.from([0x78, 0x01, 0x01, 0x02, 0x00, 0xfc, 0xff, 0x00, 0x07, 0x00, 0x09, 0x00, 0x08]);
+  const header = Buffer.from([0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0]);
+  const broken = Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', stream),
+    chunk('IEND', []),
+  ]);
+  const reason = "the PNG data is damaged (a stored block's length check is wrong)";
+  const result = await importPictures([{name: 'broken.png', bytes: new Uint8Array(broken)}], []);
+  check(
+    result.stored.length === 0 && result.notes[0] === `broken.png: refused: ${reason}`,
+    `${result.notes}`,
+  );
+  const input = path.join(native, 'broken.png');
+  fs.writeFileSync(input, broken);
+  let desktop = '';
+  try {
+    execFileSync(ktpico, ['to-ktp', input], {stdio: 'pipe'});
+  } catch (e) {
+    desktop = e.stderr.toString();
+  }
+  check(desktop.includes(reason), `the desktop's reason: ${desktop}`);
+}
+
 // A damaged ancillary chunk is passed over: the picture reads as if the chunk were not there.
 {
   const damaged = Buffer.from(pictures['photo.png']);

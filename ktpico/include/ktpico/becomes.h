@@ -56,8 +56,9 @@ struct Converted {
 };
 Converted ConvertBytes(const FileBytes& input, Target target, const PictureOptions& options);
 
-// from-png: the image file a PNG becomes, or our own icon when icon.
-Converted FromPngBytes(const FileBytes& png, const ReadOptions& options, bool icon);
+// from-png: the image file a PNG becomes, or an icon when icon: with iconSizes one for today's desktops
+// (transparent as to-ico takes it), else our own.
+Converted FromPngBytes(const FileBytes& png, const PictureOptions& options, bool icon);
 // thumbnail: a PNG of the picture at a whole multiple of its size that fits size pixels.
 Converted ThumbnailBytes(const FileBytes& input, int size);
 // show: the picture as grid text.
