@@ -74,6 +74,37 @@ void PutChunk(Bytes& out, const char* type, std::span<const std::uint8_t> data) 
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * k)));
 }
 
+// A 1 x 1 grey picture of value 7 whose one dynamic block has a literal/length code that leaves a
+// pattern unused (literals 0 and 7 and the end, two bits each): the reader reads it, zlib refuses it,
+// the one difference the fuzz target allows for; a mutation reaches both sides of it from here.
+Bytes IncompleteCodePicture() {
+    Bytes bits;
+    int used = 8;
+    const auto put = [&](unsigned value, int count, bool huffman) {
+        for (int i = 0; i < count; ++i) {
+            if (used == 8) bits.push_back(0), used = 0;
+            const unsigned bit = huffman ? value >> (count - 1 - i) & 1u : value >> i & 1u;
+            bits.back() |= static_cast<std::uint8_t>(bit << used++);
+        }
+    };
+    put(1, 1, false), put(2, 2, false);                        // the last block, dynamic codes
+    put(1, 5, false), put(0, 5, false), put(15, 4, false);     // 258 and 1 lengths; 19 code length codes
+    for (int i = 0; i < 19; ++i) put(i < 3 ? 0 : 4, 3, false); // 0 to 15 of four bits, in order
+    for (int symbol = 0; symbol < 258; ++symbol)
+        put(symbol == 0 || symbol == 7 || symbol == 256 ? 2 : 0, 4, true);
+    put(1, 4, true);                                   // the one distance, one bit
+    put(0, 2, true), put(1, 2, true), put(2, 2, true); // literals 0 and 7, the end
+    Bytes z = {0x78, 0x01};
+    z.insert(z.end(), bits.begin(), bits.end());
+    const std::uint32_t adler = Adler32(Bytes{0, 7});
+    for (int k = 0; k < 4; ++k) z.push_back(static_cast<std::uint8_t>(adler >> (24 - 8 * k)));
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(out, "IHDR", Bytes{0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    PutChunk(out, "IDAT", z);
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
 // png with its image data split into chunks of a few bytes (the check value across the last two), and
 // chunks before the header and after the data that readers pass over: where a reader stops reading the
 // data, and which chunks it looks at, a mutation then reaches.
@@ -208,6 +239,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, format] : formats) Seed("png_reader", name, LibpngPicture(format));
     Seed("png_reader", "many_chunks.png", InManyChunks(LibpngPicture(PNG_FORMAT_RGB)));
     Seed("png_reader", "many_chunks_palette.png", InManyChunks(png));
+    Seed("png_reader", "incomplete_code.png", IncompleteCodePicture());
     for (const auto& [type, depth] : {std::pair{0, 1}, std::pair{0, 16}, std::pair{2, 8}, std::pair{3, 2},
                                       std::pair{3, 8}, std::pair{4, 16}, std::pair{6, 8}})
         Seed("png_reader", "interlaced_" + std::to_string(type) + "_" + std::to_string(depth) + ".png",

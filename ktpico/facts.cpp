@@ -1,5 +1,6 @@
 #include "ktpico/facts.h"
 
+#include "formats/colours.h"
 #include "formats/icon.h"
 #include "formats/icon_reader.h"
 #include "formats/image_buffer.h"
@@ -73,6 +74,29 @@ void DescribeImage(const FileBytes& head, Facts& f) {
     f.Add("fits", b.size() >= needed ? "true" : "false");
 }
 
+// An icon of the 766-byte layout the programs read: whether its palette is theirs. RASTRUM draws each
+// pixel's number in the programs' own colour for it, so an icon of another palette (as other tools
+// write them) shows there in false colours; to-ktp, which maps colours as they look, gives the right ones.
+void DescribePalette(const FileBytes& head, Facts& f) {
+    if (head.fileSize != head.bytes.size() || CheckIconLayout(head.bytes)) {
+        f.Add("palette", "null");
+        return;
+    }
+    constexpr std::size_t PaletteAt = 6 + 16 + 40; // past the directory, its entry and the info header
+    int differ = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint8_t* c = &head.bytes[PaletteAt + 4 * i];
+        differ += Rgb{c[2], c[1], c[0]} != IconPaletteColours[i];
+    }
+    f.Add("palette", differ == 0 ? "\"programs\"" : "\"other\"");
+    if (differ == 0) return;
+    f.lines.push_back(
+        "its palette is not the programs' (" + std::to_string(differ) +
+        " of its 16 colours differ): RASTRUM draws each pixel's number in the programs' colour "
+        "for it, so the picture shows there in false colours; to-ktp makes an image file of it in "
+        "its own colours, and to-ico -o DIR an icon in the programs' palette");
+}
+
 void DescribeIcon(const FileBytes& head, Facts& f) {
     const IconDirectory dir = ReadIconDirectory(head.bytes);
     if (!dir.error.empty()) {
@@ -104,6 +128,7 @@ void DescribeIcon(const FileBytes& head, Facts& f) {
                    ", \"problem\": " + (e.problem.empty() ? "null" : Quoted(e.problem)) + "}";
     }
     f.Add("entries", entries + "]");
+    DescribePalette(head, f);
 }
 
 // What to-ktp makes of an icon, cursor or PNG that is not broken: the picture as it is, the picture only

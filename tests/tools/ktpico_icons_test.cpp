@@ -205,4 +205,57 @@ TEST(KtpicoIcons, DitherKeepsTheMeanOfAPictureOfManyColours) {
     EXPECT_LT(meanError({"--dither"}), 6.0);
 }
 
+// A 16-colour icon of the 766-byte layout written by an outside tool has the layout the programs read
+// but a palette of its own. RASTRUM draws each pixel's number in the programs' colour for it, so it
+// would show the picture in false colours: info says so, in text and as "palette": "other", and names
+// the commands that give the right colours; to-ktp reads the colours as they look. The programs' own
+// icon is "programs" with no such line, and an icon of another layout null.
+TEST(KtpicoIcons, InfoSaysWhenRastrumWouldShowAnIconInFalseColours) {
+    TempDir dir;
+    const std::uint8_t bands[4][3] = {{200, 30, 30}, {30, 160, 60}, {240, 220, 40}, {40, 60, 200}};
+    RgbaPicture png{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 255)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int k = 0; k < 3; ++k)
+                png.rgba[(static_cast<std::size_t>(y) * 32 + x) * 4 + k] = bands[y / 8][k];
+    WriteBytes(dir / "bands.png", EncodeRgbaPng(png));
+    ASSERT_EQ(RunProcess({"/usr/bin/convert", "bands.png", "-colors", "16", "other.ico"}, dir.path).exitCode,
+              0);
+    const auto other = ReadBytes(dir / "other.ico");
+    ASSERT_EQ(other.size(), 766u) << "the outside tool wrote the 766-byte layout";
+    WriteBytes(dir / "own.ico", IconBytes(RandomGrid(1)));
+    const auto info = Ktpico({"info", "other.ico", "own.ico"}, dir.path);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    const std::string note = "its palette is not the programs' (";
+    EXPECT_NE(info.out.find(note), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find(note), info.out.rfind(note)) << "one note, for other.ico alone:\n" << info.out;
+    EXPECT_LT(info.out.find(note), info.out.find("own.ico:"));
+    EXPECT_NE(
+        info.out.find("RASTRUM draws each pixel's number in the programs' colour for it, so the picture "
+                      "shows there in false colours; to-ktp makes an image file of it in its own colours, "
+                      "and to-ico -o DIR an icon in the programs' palette"),
+        std::string::npos)
+        << info.out;
+    const char* script = "import json, sys\n"
+                         "for f in json.load(sys.stdin): print(f['file'], f['palette'], f['to_ktp'])\n";
+    WriteBytes(dir / "S.KTP", PackImageFile(RandomGrid(2)));
+    ASSERT_EQ(Ktpico({"to-ico", "--sizes", "16,32", "S.KTP"}, dir.path).exitCode, 0); // entries of 32 bits
+    const auto json = InfoJsonReadBy(script, {"other.ico", "own.ico", "S.ICO"}, dir.path);
+    EXPECT_EQ(json.out, "other.ico other as-is\nown.ico programs as-is\nS.ICO None as-is\n") << json.err;
+    // The colours as they look: to-ktp's picture is the PNG's, not the pixel numbers RASTRUM would draw.
+    const auto asTheyLook = Ktpico({"show", "bands.png"}, dir.path);
+    EXPECT_EQ(Ktpico({"show", "other.ico"}, dir.path).out, asTheyLook.out);
+    ASSERT_EQ(Ktpico({"to-ico", "other.ico", "-o", "out"},
+                     [&] {
+                         std::filesystem::create_directory(dir / "out");
+                         return dir.path;
+                     }())
+                  .exitCode,
+              0);
+    EXPECT_EQ(Ktpico({"show", "out/other.ico"}, dir.path).out, asTheyLook.out);
+    EXPECT_NE(
+        Ktpico({"info", "out/other.ico"}, dir.path).out.find("in the 766-byte layout the programs write"),
+        std::string::npos);
+}
+
 } // namespace
