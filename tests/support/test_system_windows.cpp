@@ -95,6 +95,16 @@ Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool ca
         }
         throw std::runtime_error("cannot start " + argv.at(0));
     }
+    // Wine starts a Linux program without a process to wait on, so its exit status and the moment
+    // it ends are unknown: a test that needs one is left out on Windows rather than racing it.
+    if (!started.info.hProcess) {
+        if (capture) {
+            CloseHandle(started.out);
+            CloseHandle(started.err);
+        }
+        throw std::runtime_error(argv.at(0) + " runs as a Linux program, which cannot be waited for here: "
+                                              "tests/windows_excluded.txt leaves such a test out");
+    }
     return started;
 }
 

@@ -30,10 +30,11 @@ kinds = {
     None: {},
     "image": {"width": (int, None), "height": (int, None), "fits": (bool,)},
     "png": {"width": (int, None), "height": (int, None), "bits": (int, None)},
-    "icon": {"entries": (list,)},
-    "cursor": {"entries": (list,)},
+    "icon": {"entries": (list,), "palette": (str, None)},
+    "cursor": {"entries": (list,), "palette": (str, None)},
     "other": {"format": (str, None)},
 }
+formats = ("jpeg", "gif", "bmp", "webp", "tiff", "svg", "xml", "xpm", "text", None)
 entry = {"width": (int, None), "height": (int, None), "bits": (int,), "format": (str,), "paletteColours": (int,),
          "bytes": (int,), "offset": (int,), "problem": (str, None)}
 def typed(v, types):
@@ -54,12 +55,17 @@ for o in json.load(sys.stdin):
         fields.update(kinds[o.get("kind")])
     if o.get("ok") is False:
         fields["error"] = (str,)
+    if o.get("kind") == "other" and o.get("format") not in formats:
+        bad.append("format is " + json.dumps(o.get("format")))
     if o.get("to_ktp") not in ("as-is", "fit", "no"):
         bad.append("to_ktp is " + json.dumps(o.get("to_ktp")))
     if o.get("kind") == "icon" or o.get("kind") == "cursor":
         if "error" in o:
             fields.pop("entries", None)
+            fields.pop("palette", None)
             fields["error"] = (str,)
+        if o.get("palette", None) not in ("programs", "other", None):
+            bad.append("palette is " + json.dumps(o.get("palette")))
         for e in o.get("entries", []):
             bad += ["entry " + b for b in wrong(e, entry)]
             if e.get("format") not in ("png", "bitmap"):
@@ -69,8 +75,9 @@ for o in json.load(sys.stdin):
     bad = wrong(o, fields) + bad
     unknown = [k for k in o if o[k] is None and k != "kind"]
     unknown += ["entry " + k for e in o.get("entries", []) for k in e if e[k] is None and k != "problem"]
+    palette = ["palette " + o["palette"]] if isinstance(o.get("palette"), str) else []
     readable = ["entry " + ("readable" if e.get("problem") is None else "broken") for e in o.get("entries", [])]
-    print(o.get("file"), json.dumps(o.get("kind")), o.get("to_ktp"), json.dumps(o.get("ok")), *readable,
+    print(o.get("file"), json.dumps(o.get("kind")), o.get("to_ktp"), json.dumps(o.get("ok")), *readable, *palette,
           *(["null: " + ", ".join(unknown)] if unknown else []), *bad)
 )";
 
@@ -139,17 +146,17 @@ std::vector<Input> Inputs() {
         {"small.ktp", Image(8, 2, 24), "\"image\" no true",
          "an image file of 8 x 2 (size words 7, 1), 24 bytes: longer than its size words need (14); the rest "
          "is ignored"},
-        {"good.ico", IconBytes(grid), "\"icon\" as-is true entry readable",
+        {"good.ico", IconBytes(grid), "\"icon\" as-is true entry readable palette programs",
          "an icon with 1 image, in the 766-byte layout the programs write"},
-        {"small.ico", icon_fixture::IconFile(1, {Flat16}), "\"icon\" fit true entry readable",
+        {"small.ico", icon_fixture::IconFile(1, {Flat16}), "\"icon\" fit true entry readable null: palette",
          "an icon with 1 image"},
-        {"arrow.cur", icon_fixture::IconFile(2, {Flat16}), "\"cursor\" fit true entry readable",
+        {"arrow.cur", icon_fixture::IconFile(2, {Flat16}), "\"cursor\" fit true entry readable null: palette",
          "a cursor with 1 image"},
         {"torn.ico", Cut(IconBytes(grid), 6), "\"icon\" no false",
          "an icon, broken: number of images (offset 4) is 1, whose directory takes 22 bytes, but the file "
          "ends at 6"},
-        {"entry.ico", IconWithABrokenEntry(), "\"icon\" no true entry broken null: entry width, entry height",
-         "an icon with 1 image"},
+        {"entry.ico", IconWithABrokenEntry(),
+         "\"icon\" no true entry broken null: palette, entry width, entry height", "an icon with 1 image"},
         {"good.png", Png(32), "\"png\" as-is true", "a PNG of 32 x 32, 4-bit"},
         {"large.png", Png(64), "\"png\" fit true", "a PNG of 64 x 64, 4-bit"},
         {"cut.png", Cut(Png(32), 40), "\"png\" no false", "a PNG of 32 x 32, 4-bit; broken: "},
