@@ -3,6 +3,7 @@
 #include "tools/ktpico_run.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -103,6 +104,55 @@ TEST(KtpicoWindowsPaths, DeviceNamesAreRefusedOrAvoided) {
     const auto avoided = Ktpico({"to-ico", "--dos-names", "co n.ktp"}, dir.path);
     EXPECT_EQ(avoided.exitCode, 0) << avoided.err;
     EXPECT_EQ(ReadBytes(dir / "CON_.ICO"), IconBytes(RandomGrid(5)));
+}
+
+// A target another program holds open cannot be replaced on Windows: ktpico says so, and the earlier
+// file stays whole, with no temporary left beside it.
+TEST(KtpicoWindowsPaths, ATargetHeldOpenIsRefusedAndKeptWhole) {
+    TempDir dir;
+    WriteBytes(dir / "x.ktp", PackImageFile(RandomGrid(6)));
+    const std::vector<std::uint8_t> earlier(766, 0x42);
+    WriteBytes(dir / "x.ico", earlier);
+    const HANDLE held = CreateFileW((dir / "x.ico").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto r = Ktpico({"to-ico", "x.ktp"}, dir.path);
+    CloseHandle(held);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("x.ico: cannot replace the file: it is open in another program"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(dir / "x.ico"), earlier);
+    EXPECT_EQ(ktpico_test::Entries(dir.path), (std::vector<std::string>{"x.ico", "x.ktp"}));
+    // Once it is let go, the same command replaces it.
+    EXPECT_EQ(Ktpico({"to-ico", "x.ktp"}, dir.path).exitCode, 0);
+    EXPECT_EQ(ReadBytes(dir / "x.ico"), IconBytes(RandomGrid(6)));
+}
+
+// What a killed writer left goes with the next write into that directory, found by Windows' own
+// liveness check of the process named in the temporary's name; a running writer's stays.
+TEST(KtpicoWindowsPaths, AKilledWritersTemporaryIsSweptAndALiveOnesKept) {
+    TempDir dir;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION ended{};
+    std::wstring line = L"cmd.exe /c exit 0";
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &ended));
+    WaitForSingleObject(ended.hProcess, INFINITE);
+    CloseHandle(ended.hProcess);
+    CloseHandle(ended.hThread);
+    const std::string gone = ".X.ICO." + std::to_string(ended.dwProcessId) + "-1.tmp";
+    const std::string live = ".Y.ICO." + std::to_string(GetCurrentProcessId()) + "-1.tmp";
+    const std::string never = ".Z.ICO.2147483644-1.tmp"; // an id no process has had
+    WriteBytes(dir / gone, {1, 2, 3});
+    WriteBytes(dir / never, {7, 8, 9});
+    WriteBytes(dir / live, {4, 5, 6});
+    WriteBytes(dir / "x.ktp", PackImageFile(RandomGrid(7)));
+    const auto r = Ktpico({"to-ico", "x.ktp"}, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / gone));
+    EXPECT_FALSE(fs::exists(dir / never));
+    EXPECT_TRUE(fs::exists(dir / live));
 }
 
 } // namespace
