@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -127,8 +128,25 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// One directory's one key however it is named: relative or absolute, through "." and "..", through a
+// link; a directory that does not exist (yet) as written.
 std::string DirectoryKey(const std::string& directory) {
-    return NormalPath(directory.empty() ? "." : directory);
+    const std::string here = directory + ".";
+    const std::u8string text(here.begin(), here.end());
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error);
+    const std::filesystem::path resolved =
+        error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    if (error) return NormalPath(here);
+    const std::u8string out = resolved.u8string();
+    return NormalPath({out.begin(), out.end()});
+}
+
+// One file's one key however it is named, its directory as DirectoryKey's; the name itself as given,
+// so that a link under a name of its own is an input, and gives an output, of its own.
+std::string FileKey(const std::string& path) {
+    const auto [directory, name] = SplitPath(path);
+    return DirectoryKey(directory) + DirectorySeparator + name;
 }
 
 // --dos-names: in each output directory the names DOS holds, clashes numbered in input order. An input
@@ -139,7 +157,7 @@ void GiveDosNames(std::vector<Conversion>& all) {
     std::vector<std::size_t> sameAs(all.size(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i].input == "-") continue;
-        const auto [at, isNew] = firstOf.emplace(NormalPath(all[i].input), i);
+        const auto [at, isNew] = firstOf.emplace(FileKey(all[i].input), i);
         if (!isNew) {
             sameAs[i] = at->second;
             continue;
@@ -266,7 +284,7 @@ int ConvertFiles(const std::vector<std::string>& inputs, Target target, const Co
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         Conversion& c = all[i];
         if (c.input == "-") continue;
-        const auto [at, isNew] = firstFor.emplace(NormalPath(c.output), i);
+        const auto [at, isNew] = firstFor.emplace(FileKey(c.output), i);
         if (!isNew)
             c.refusal =
                 "its output " + c.output + " is also the output of " + inputs[at->second] + ": not replaced";

@@ -50,9 +50,14 @@ void DescribeOther(const FileBytes& head, Facts& f) {
 void DescribeImage(const FileBytes& head, Facts& f) {
     const auto& b = head.bytes;
     if (b.size() < 4) {
-        f.lines.push_back("an image file? " + NumberWithCommas(b.size()) +
-                          " bytes: too short for its two size words");
+        const std::string error = "too short for its two size words";
+        f.lines.push_back("an image file? " + NumberWithCommas(b.size()) + " bytes: " + error);
         f.broken = true;
+        // The size words are not there: no width or height is known.
+        f.Add("width", "null");
+        f.Add("height", "null");
+        f.Add("fits", "false");
+        f.Add("error", Quoted(error));
         return;
     }
     const unsigned w = Word(b, 0) + 1, h = Word(b, 2) + 1;
@@ -72,6 +77,7 @@ void DescribeImage(const FileBytes& head, Facts& f) {
     f.Add("width", std::to_string(w));
     f.Add("height", std::to_string(h));
     f.Add("fits", b.size() >= needed ? "true" : "false");
+    if (f.broken) f.Add("error", Quoted(fit));
 }
 
 // An icon of the 766-byte layout the programs read: whether its palette is theirs. RASTRUM draws each
@@ -120,7 +126,9 @@ void DescribeIcon(const FileBytes& head, Facts& f) {
         if (!e.problem.empty()) line += "; cannot be read: " + e.problem;
         f.lines.push_back(line);
         if (entries.size() > 1) entries += ", ";
-        entries += "{\"width\": " + std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) +
+        // No picture has a side of 0: a 0 is a size the entry's own header did not give.
+        const auto side = [](int v) { return v > 0 ? std::to_string(v) : std::string("null"); };
+        entries += "{\"width\": " + side(e.width) + ", \"height\": " + side(e.height) +
                    ", \"bits\": " + std::to_string(e.bitCount) +
                    ", \"format\": " + (e.format == EntryFormat::Png ? "\"png\"" : "\"bitmap\"") +
                    ", \"paletteColours\": " + std::to_string(e.paletteSize) +
@@ -154,6 +162,7 @@ Facts UnreadableFile(const std::string& name, const std::string& error) {
     f.Add("file", Quoted(name));
     f.lines.push_back(error);
     f.broken = true;
+    f.Add("bytes", "null");
     f.Add("kind", "null");
     f.Add("to_ktp", "\"no\"");
     f.Add("ok", "false");
@@ -180,13 +189,15 @@ Facts DescribeFile(const std::string& name, const FileBytes& head) {
     } else if (kind == PictureKind::Png) {
         const PngHeader h = ReadPngHeader(head.bytes);
         const DecodedPicture png = DecodePng(head.bytes);
-        f.lines.push_back("a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) + ", " +
-                          std::to_string(h.bitsPerPixel) + "-bit" +
-                          (png.error.empty() ? "" : "; broken: " + png.error));
+        // Without a valid header chunk nothing of the picture is known: no size, no depth.
+        f.lines.push_back(h.ok ? "a PNG of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                                     ", " + std::to_string(h.bitsPerPixel) + "-bit" +
+                                     (png.error.empty() ? "" : "; broken: " + png.error)
+                               : "a PNG, broken: " + png.error);
         f.broken = !png.error.empty();
-        f.Add("width", std::to_string(h.width));
-        f.Add("height", std::to_string(h.height));
-        f.Add("bits", std::to_string(h.bitsPerPixel));
+        f.Add("width", h.ok ? std::to_string(h.width) : "null");
+        f.Add("height", h.ok ? std::to_string(h.height) : "null");
+        f.Add("bits", h.ok ? std::to_string(h.bitsPerPixel) : "null");
         if (f.broken) f.Add("error", Quoted(png.error));
     } else {
         DescribeIcon(head, f);

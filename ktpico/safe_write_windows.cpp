@@ -3,6 +3,7 @@
 // replaced; that is said, and the earlier file stays as it was.
 #include "safe_write.h"
 
+#include "names/dos_name.h"
 #include "names/temporary_name.h"
 #include "names/wide_name.h"
 #include "system.h"
@@ -97,6 +98,12 @@ PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t>
     SweepDirectoryOf(target);
     PendingWrite w;
     w.target = target;
+    // Windows holds no file under a device's name: a write there would go to the device.
+    const std::size_t slash = LastSeparator(target);
+    if (IsDeviceName(slash == std::string::npos ? target : target.substr(slash + 1))) {
+        w.error = "a name Windows keeps for a device (--dos-names gives another)";
+        return w;
+    }
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         w.temp = TemporaryName(target);

@@ -5,10 +5,8 @@
 #include <charconv>
 
 std::string TemporaryNameFor(std::string_view directory, std::string_view name, unsigned serial) {
-    std::string path(directory);
-    if (path.empty() || path.back() != '/') path += '/';
-    return path + "." + std::string(name) + "." + std::to_string(ThisProcess()) + "-" +
-           std::to_string(serial) + ".tmp";
+    return JoinedPath(directory, "." + std::string(name) + "." + std::to_string(ThisProcess()) + "-" +
+                                     std::to_string(serial) + ".tmp");
 }
 
 pid_t TemporaryWriterOf(std::string_view name) {
@@ -28,11 +26,10 @@ pid_t TemporaryWriterOf(std::string_view name) {
 }
 
 void RemoveLeftoverTemporaries(const std::string& directory) {
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
     const pid_t self = ThisProcess();
     for (const std::string& name : EntriesOf(directory)) {
         const pid_t writer = TemporaryWriterOf(name);
         if (writer <= 0 || writer == self || !WriterGone(writer)) continue;
-        RemoveIfPlainFile(prefix + name);
+        RemoveIfPlainFile(directory.empty() ? name : JoinedPath(directory, name));
     }
 }

@@ -8,6 +8,12 @@
 
 #include <cerrno>
 
+std::string JoinedPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + std::string(name);
+}
+
 pid_t ThisProcess() {
     return getpid();
 }

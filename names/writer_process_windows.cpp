@@ -6,6 +6,13 @@
 
 #include <windows.h>
 
+std::string JoinedPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    const bool driveAlone = path.size() == 2 && path[1] == ':';
+    if (path.empty() || (path.back() != '/' && path.back() != '\\' && !driveAlone)) path += '\\';
+    return path + std::string(name);
+}
+
 pid_t ThisProcess() {
     return static_cast<pid_t>(GetCurrentProcessId());
 }
@@ -22,7 +29,7 @@ bool WriterGone(pid_t writer) {
 std::vector<std::string> EntriesOf(const std::string& directory) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(WideName(directory + "\\*").c_str(), FindExInfoBasic, &found,
+    HANDLE search = FindFirstFileExW(WideName(JoinedPath(directory, "*")).c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return names;
     do names.push_back(Utf8Name(found.cFileName));

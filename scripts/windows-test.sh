@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 export WINEPREFIX=$root/build/windows/wine
 export WINEDEBUG=-all
+# Wine's own home (as in wine-run.sh): nothing of the machine's user is linked or written.
+export HOME=$WINEPREFIX-home XDG_CONFIG_HOME=$WINEPREFIX-home/.config XDG_DATA_HOME=$WINEPREFIX-home/.local/share
+mkdir -p "$HOME"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -5,8 +5,12 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+// directory and name as one path: with '/' between them; on Windows with '\\' (a \\?\ path takes no
+// '/'), and with nothing after a drive alone ("C:" is that drive's current directory).
+std::string JoinedPath(std::string_view directory, std::string_view name);
 pid_t ThisProcess();
 // True only when no process of that id runs; a process that cannot be asked counts as running.
 bool WriterGone(pid_t writer);

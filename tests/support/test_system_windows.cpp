@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -94,6 +95,16 @@ Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool ca
         }
         throw std::runtime_error("cannot start " + argv.at(0));
     }
+    // Wine starts a Linux program without a process to wait on, so its exit status and the moment
+    // it ends are unknown: a test that needs one is left out on Windows rather than racing it.
+    if (!started.info.hProcess) {
+        if (capture) {
+            CloseHandle(started.out);
+            CloseHandle(started.err);
+        }
+        throw std::runtime_error(argv.at(0) + " runs as a Linux program, which cannot be waited for here: "
+                                              "tests/windows_excluded.txt leaves such a test out");
+    }
     return started;
 }
 
@@ -116,6 +127,13 @@ SmallDisk::~SmallDisk() = default;
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd,
                          std::chrono::seconds /*deadline: not kept on Windows*/) {
+    // A Linux program (/bin/sh, Python, ImageMagick) would be handed Windows' paths: the test is one
+    // for Linux, and the line below has ctest count it as skipped (tests/CMakeLists.txt).
+    if (argv.at(0).starts_with("/bin/") || argv.at(0).starts_with("/usr/")) {
+        std::printf("ktp-test needs Linux: this test runs %s\n", argv[0].c_str());
+        std::fflush(stdout);
+        return {127, {}, {}};
+    }
     const Started started = Start(argv, cwd, true);
     ProcessResult result;
     std::thread errReader([&] { result.err = Drain(started.err); });

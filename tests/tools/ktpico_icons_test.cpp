@@ -71,10 +71,34 @@ TEST(KtpicoIcons, IconsOfRealToolsConvertToTheKnownColours) {
     EXPECT_NE(info.out.find("32 x 32 32-bit PNG"), std::string::npos) << info.out;
 }
 
-// Icons of the classic tools carry their palette: its dark red is our red, its dark blue our blue.
+// Icons of the classic tools carry their palette, in its own order: each of its 16 colours becomes the
+// screen colour of the same role (its dark red is our red, its olive our brown), written out here.
 TEST(KtpicoIcons, TheClassicPaletteMapsRoleForRoleAndOursInAnyOrderExactly) {
+    const struct {
+        Rgb classic;
+        std::uint8_t ours;
+        const char* role;
+    } roles[16] = {
+        {{0x00, 0x00, 0x00}, 0, "black"},
+        {{0x80, 0x00, 0x00}, 4, "dark red"},
+        {{0x00, 0x80, 0x00}, 2, "dark green"},
+        {{0x80, 0x80, 0x00}, 6, "olive: brown"},
+        {{0x00, 0x00, 0x80}, 1, "dark blue"},
+        {{0x80, 0x00, 0x80}, 5, "purple: magenta"},
+        {{0x00, 0x80, 0x80}, 3, "teal: cyan"},
+        {{0xC0, 0xC0, 0xC0}, 7, "light grey"},
+        {{0x80, 0x80, 0x80}, 8, "dark grey"},
+        {{0xFF, 0x00, 0x00}, 12, "red: light red"},
+        {{0x00, 0xFF, 0x00}, 10, "lime: light green"},
+        {{0xFF, 0xFF, 0x00}, 14, "yellow"},
+        {{0x00, 0x00, 0xFF}, 9, "blue: light blue"},
+        {{0xFF, 0x00, 0xFF}, 13, "fuchsia: light magenta"},
+        {{0x00, 0xFF, 0xFF}, 11, "aqua: light cyan"},
+        {{0xFF, 0xFF, 0xFF}, 15, "white"},
+    };
     TempDir dir;
-    icon_fixture::Entry classic{.palette = {ClassicColours.begin(), ClassicColours.end()}};
+    icon_fixture::Entry classic{.palette = {}};
+    for (const auto& r : roles) classic.palette.push_back(r.classic);
     icon_fixture::Entry shuffled{.palette = {}};
     const std::uint8_t order[16] = {7, 3, 15, 0, 9, 12, 1, 4, 14, 2, 11, 6, 13, 5, 10, 8};
     for (const std::uint8_t i : order) shuffled.palette.push_back(IconPaletteColours[i]);
@@ -84,17 +108,20 @@ TEST(KtpicoIcons, TheClassicPaletteMapsRoleForRoleAndOursInAnyOrderExactly) {
             const auto k = static_cast<std::uint8_t>((x + 3 * y) % 16);
             classic.pixels.push_back(k);
             shuffled.pixels.push_back(k);
-            expectClassic[y][x] = ClassicRoles[k];
+            expectClassic[y][x] = roles[k].ours;
             expectShuffled[y][x] = order[k];
         }
     WriteBytes(dir / "classic.ico", icon_fixture::IconFile(1, {classic}));
     WriteBytes(dir / "shuffled.ico", icon_fixture::IconFile(1, {shuffled}));
-    EXPECT_EQ(ToKtp("classic.ico", dir.path), PackImageFile(expectClassic));
+    const auto got = ToKtp("classic.ico", dir.path);
+    EXPECT_EQ(got, PackImageFile(expectClassic));
+    // Role by role, so that a wrong one is named.
+    const auto shown = Ktpico({"show", "classic.ico"}, dir.path);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(shown.out.substr(static_cast<std::size_t>(k), 1),
+                  std::string(1, "0123456789ABCDEF"[roles[k].ours]))
+            << roles[k].role;
     EXPECT_EQ(ToKtp("shuffled.ico", dir.path), PackImageFile(expectShuffled));
-    EXPECT_EQ(ClassicRoles[1], 4); // dark red
-    EXPECT_EQ(ClassicRoles[4], 1); // dark blue
-    EXPECT_EQ(ClassicRoles[3], 6); // olive
-    EXPECT_EQ(ClassicRoles[8], 8); // dark grey
 }
 
 // A 1-bit cursor with a mask: transparent pixels are colour 0 whatever the bitmap holds under them.

@@ -9,6 +9,9 @@ setup=$(ls "$build"/ktp-icons-*-setup.exe 2>/dev/null | head -1)
 [ -n "$setup" ] || { echo "no installer built (scripts/windows.sh makes it)"; exit 77; }
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY=
+# Wine's own home: nothing of the machine's user is linked into the prefix or written.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
