@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -384,6 +385,138 @@ TEST_F(Dos, WrongDirectionAndClosedFilesAreRefused) {
     EXPECT_EQ(DosBlockWrite(closed, Bytes("x")), DosFileNotOpen);
     EXPECT_EQ(DosReadChar(closed, value), DosFileNotOpen);
     EXPECT_EQ(Text(dir / "a.ktp"), "AB");
+}
+
+// Each run-time error number the DOS layer gives, reached by what gives it, the number itself checked:
+// not only that something failed.
+TEST_F(Dos, EachRunTimeErrorNumberIsReachedByWhatItMeans) {
+    std::uint8_t value = 0;
+    std::vector<std::uint8_t> bytes(16);
+    std::size_t got = 0;
+    const struct {
+        const char* what;
+        std::function<int()> act;
+        int number;
+    } cases[] = {
+        {"a missing file",
+         [] {
+             DosFile f;
+             return DosOpenRead("MISSING.KTP", f);
+         },
+         DosFileNotFound},
+        {"a missing directory",
+         [] {
+             DosFile f;
+             return DosOpenRead("MISSING\\A.KTP", f);
+         },
+         DosPathNotFound},
+        // The link's directory is listed and is not there: the host says "no such file", of a path.
+        {"a directory link to nowhere",
+         [] {
+             DosFile f;
+             return DosOpenRead("DANGLE.KTP\\A.KTP", f);
+         },
+         DosPathNotFound},
+        {"a file as a directory", [] { return ChangeDirectory("A.KTP"); }, DosPathNotFound},
+        {"a missing directory to change to", [] { return ChangeDirectory("MISSING"); }, DosPathNotFound},
+        // The current directory removed under the program: the host says "no such file", of a path.
+        {"a current directory that is gone",
+         [this] {
+             fs::create_directory(dir / "gone");
+             fs::current_path(dir / "gone");
+             fs::remove(dir / "gone");
+             SearchRec rec;
+             const int error = FindFirst("*.KTP", 0, rec);
+             fs::current_path(dir.path);
+             return error;
+         },
+         DosPathNotFound},
+        {"a directory as a new file",
+         [] {
+             DosFile f;
+             return DosCreate("SUB.KTP", f);
+         },
+         DosAccessDenied},
+        {"a write to a file open for reading",
+         [] {
+             DosFile f;
+             DosOpenRead("A.KTP", f);
+             const int error = DosBlockWrite(f, Bytes("x"));
+             DosClose(f);
+             return error;
+         },
+         DosAccessDenied},
+        {"a read of a file open for writing",
+         [&value] {
+             DosFile f;
+             DosCreate("C.KTP", f);
+             const int error = DosReadChar(f, value);
+             DosClose(f);
+             return error;
+         },
+         DosAccessDenied},
+        // A directory put where the new file is to take its name: the host refuses the rename.
+        {"a directory where the file is to go",
+         [this] {
+             DosFile f;
+             DosCreate("NEW.KTP", f);
+             DosBlockWrite(f, Bytes("x"));
+             fs::create_directory(dir / "NEW.KTP");
+             return DosClose(f);
+         },
+         DosAccessDenied},
+        // The host's read fails (this file of the system's gives an input/output error at offset 0).
+        {"a read the host refuses",
+         [&bytes, &got] {
+             DosFile f;
+             if (DosOpenRead("C:\\PROC\\SELF\\MEM", f) != 0) return -1;
+             const int error = DosBlockRead(f, bytes, got);
+             DosClose(f);
+             return error;
+         },
+         DiskReadError},
+        {"the size of an abandoned file",
+         [] {
+             DosFile f;
+             std::uint32_t size = 0;
+             DosCreate("D.KTP", f);
+             DosShutdown();
+             const int error = DosFileSize(f, size);
+             DosClose(f);
+             return error;
+         },
+         DosFileNotOpen},
+        {"a write to an abandoned file",
+         [] {
+             DosFile f;
+             DosCreate("D.KTP", f);
+             DosShutdown();
+             const int error = DosBlockWrite(f, Bytes("x"));
+             DosClose(f);
+             return error;
+         },
+         DiskWriteError},
+        {"a closed file",
+         [] {
+             DosFile f;
+             return DosClose(f);
+         },
+         DosFileNotOpen},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.act(), c.number) << c.what;
+    EXPECT_EQ(Text(dir / "a.ktp"), "AB");
+}
+
+// A file written over an earlier one keeps that file's permissions.
+TEST_F(Dos, AReplacedFileKeepsItsPermissions) {
+    if (!testing_support::NewFileMode()) GTEST_SKIP() << "no such permissions here";
+    fs::permissions(dir / "a.ktp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    DosFile f;
+    ASSERT_EQ(DosCreate("A.KTP", f), 0);
+    ASSERT_EQ(DosBlockWrite(f, Bytes("new")), 0);
+    ASSERT_EQ(DosClose(f), 0);
+    EXPECT_EQ(Text(dir / "a.ktp"), "new");
+    EXPECT_EQ(testing_support::ModeOf(dir / "a.ktp"), 0640u);
 }
 
 // A file size limit makes the write fail as a full disk would.
