@@ -8,8 +8,12 @@ colours three ways: `ktpico to-png --dither`, `ktpico to-png` (no dithering) and
 are blurred (Gaussian, radius 1) and compared pixel by pixel in CIEDE2000; the mean is printed per icon.
 A pixel of a result is far when its colour differs from every source colour of its 3 x 3 neighbourhood
 by more than 20 above that source colour's difference to its own nearest screen colour: the speckles
-of a colour that is in no part of the picture. The targets: ktpico at least as close as ImageMagick on
-nine pictures in ten, closer than undithered, and no more far pixels than ImageMagick.
+of a colour that is in no part of the picture. A pixel is alone in black when it is not black, every
+pixel around it is, and its colour is the nearest screen colour of no source pixel of its 3 x 3
+neighbourhood: the blue and grey dots in the black beside a soft red edge (the Debian logo); a dark
+grey's own dither of black and grey counts too, so a few are fair. The targets: ktpico at least as
+close as ImageMagick on nine pictures in ten, closer than undithered, and no more far pixels than
+ImageMagick.
 """
 import os
 import subprocess
@@ -36,6 +40,7 @@ ICONS = [
     ("adwaita-icon-theme", "/usr/share/icons/Adwaita/48x48/legacy/utilities-terminal.png"),
     ("adwaita-icon-theme", "/usr/share/icons/Adwaita/48x48/legacy/help-browser.png"),
     ("adwaita-icon-theme", "/usr/share/icons/Adwaita/48x48/legacy/system-file-manager.png"),
+    ("debconf", "/usr/share/pixmaps/debian-logo.png"),
 ]
 SCREEN = np.array([((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in PALETTE], dtype=float)
 # The screen colours as the programs show them (the icon palette above differs in its light colours).
@@ -99,12 +104,28 @@ def far_pixels(source, result):
     return far
 
 
+def alone_in_black(source, result):
+    src, out = lab(np.asarray(source, dtype=float)), np.asarray(result, dtype=int)
+    screen = lab(SCREEN)
+    nearest = ciede2000(src[..., None, :], screen[None, None, :, :]).argmin(-1)
+    index = {tuple(int(v) for v in SCREEN[i]): i for i in range(16)}
+    shown = np.array([[index[tuple(out[y, x])] for x in range(32)] for y in range(32)])
+    alone = 0
+    for y in range(32):
+        for x in range(32):
+            ys, xs = slice(max(0, y - 1), y + 2), slice(max(0, x - 1), x + 2)
+            around = shown[ys, xs]
+            alone += bool(shown[y, x] != 0 and (around != 0).sum() == 1 and shown[y, x] not in nearest[ys, xs])
+    return alone
+
+
 def main():
     ktpico, _ = ktpico_and_arguments(sys.argv[1:])
     with tempfile.TemporaryDirectory(prefix="ktp-dither-") as root:
         palette = os.path.join(root, "palette.png")
         Image.fromarray(SCREEN.astype(np.uint8)[None, :, :], "RGB").save(palette)
         wins, closer, far = 0, 0, {"ktpico": 0, "ImageMagick": 0, "undithered": 0}
+        lone = dict(far)
         for package, path in ICONS:
             im = Image.open(path).convert("RGBA")
             over = Image.alpha_composite(Image.new("RGBA", im.size, (0, 0, 0, 255)), im).convert("RGB")
@@ -123,8 +144,13 @@ def main():
             reference = blurred_lab(source)
             mean = {k: float(ciede2000(reference, blurred_lab(v)).mean()) for k, v in results.items()}
             counts = {k: far_pixels(source, v) for k, v in results.items()}
+            alone = {k: alone_in_black(source, v) for k, v in results.items()}
+            if any(alone.values()):
+                print("  alone in black: ktpico %d, ImageMagick %d, undithered %d" % (
+                    alone["ktpico"], alone["ImageMagick"], alone["undithered"]))
             for k in far:
                 far[k] += counts[k]
+                lone[k] += alone[k]
             wins += mean["ktpico"] <= mean["ImageMagick"]
             closer += mean["ktpico"] < mean["undithered"]
             print("%-19s %-28s ktpico %5.2f (%3d far)  ImageMagick %5.2f (%3d far)  undithered %5.2f (%3d far)" % (
@@ -135,6 +161,8 @@ def main():
             wins, n, closer, n))
         print("far pixels: ktpico %d, ImageMagick %d, undithered %d" % (
             far["ktpico"], far["ImageMagick"], far["undithered"]))
+        print("alone in black: ktpico %d, ImageMagick %d, undithered %d" % (
+            lone["ktpico"], lone["ImageMagick"], lone["undithered"]))
 
 
 if __name__ == "__main__":
