@@ -100,11 +100,15 @@ void ConvertOne(Conversion& c, Target target, const ConvertOptions& options, boo
         ~Timed() { writeTime += Since(from); }
     } timed{writeStart};
     // A copy over its own input would change nothing; it is made only under a new name.
+    // With --dos-names, a file of the kind already under the name it would get is listed as it is:
+    // nothing to write, and nothing refused (a batch of *.ico keeps those that need no new name).
+    const bool listedAlready = converted.copy && options.dosNames;
     const std::string kept =
-        converted.copy ? WrongCommand(target == Target::Image ? PictureKind::Image : PictureKind::Icon) +
-                             ", and " + (target == Target::Image ? "to-ktp" : "to-ico") +
-                             " copies one only under a new name (--dos-names or -o DIR)"
-                       : "the output " + c.output + " would replace this file";
+        listedAlready    ? std::string()
+        : converted.copy ? WrongCommand(target == Target::Image ? PictureKind::Image : PictureKind::Icon) +
+                               ", and " + (target == Target::Image ? "to-ktp" : "to-ico") +
+                               " copies one only under a new name (--dos-names or -o DIR)"
+                         : "the output " + c.output + " would replace this file";
     if (!batched) {
         const WriteResult w = WriteWhole(c.output, converted.bytes, head.identity, options.durable);
         if (w.isKept) {

@@ -189,8 +189,13 @@ TEST(KtpicoDosNames, AFileAlreadyOfItsKindIsCopiedUnderItsNewName) {
         const auto r = Ktpico({c.command, c.file}, dir.path);
         EXPECT_EQ(r.exitCode, 1) << c.file;
         EXPECT_EQ(r.err, c.says);
+        // With --dos-names a file already under the name it would get is listed as it is: nothing to do.
+        const auto listed = Ktpico({c.command, "--dos-names", c.file}, dir.path);
+        EXPECT_EQ(listed.exitCode, 0) << c.file << ": " << listed.err;
+        EXPECT_EQ(listed.err, "") << c.file;
     }
     EXPECT_EQ(ReadBytes(dir / "PLAIN.KTP"), image);
+    EXPECT_EQ(ReadBytes(dir / "MYICON.ICO"), icon);
 }
 
 // An icon of the 766-byte layout in a palette of its own (as other tools write one) would show in
