@@ -20,15 +20,16 @@ mkdir "$work/png" "$work/broken"
 "$prefix/bin/ktpico" to-png -o "$work/png" "$prefix"/share/ktp_icons/samples/*.KTP >/dev/null 2>&1 ||
     fail "ktpico to-png of the samples"
 
-# name, then the bytes as hex (a run "HH*N" is N bytes HH), then the reason the loader gives, if reached
+# name, then the bytes as hex (a run "HH*N" is N bytes HH), then the error's code in GdkPixbuf's domain
+# (a broken picture is CORRUPT_IMAGE, whoever finds it), then the reason the loader gives, if reached
 cat >"$work/broken.txt" <<'CASES'
-short.ktp	1f001f00616263	32 x 32 needs 516 bytes, the file has 7
-one-short.ktp	1f001f00 00*511	32 x 32 needs 516 bytes, the file has 515
-words.ktp	1f00	too short for its size words: 2 bytes
-small.ktp	0f000f00 ff*512	not 32 x 32: its size words give 16 x 16
-wide.ktp	1f000f00 ff*1024	not 32 x 32: its size words give 32 x 16
-huge.ktp	ffffffff 00*600	not 32 x 32: its size words give 65536 x 65536
-empty.ktp		
+short.ktp	1f001f00616263	CORRUPT_IMAGE	32 x 32 needs 516 bytes, the file has 7
+one-short.ktp	1f001f00 00*511	CORRUPT_IMAGE	32 x 32 needs 516 bytes, the file has 515
+words.ktp	1f00	CORRUPT_IMAGE	too short for its size words: 2 bytes
+small.ktp	0f000f00 ff*512	CORRUPT_IMAGE	not 32 x 32: its size words give 16 x 16
+wide.ktp	1f000f00 ff*1024	CORRUPT_IMAGE	not 32 x 32: its size words give 32 x 16
+huge.ktp	ffffffff 00*600	CORRUPT_IMAGE	not 32 x 32: its size words give 65536 x 65536
+empty.ktp		CORRUPT_IMAGE	
 CASES
 $python - "$prefix/share/ktp_icons/samples" "$work/png" "$work/broken.txt" "$work/broken" <<'PY' || fail "GdkPixbuf"
 import os, sys
@@ -57,7 +58,7 @@ for name in names:
                 bad += 1
                 break
 for line in open(table):
-    name, hexes, reason = (line.rstrip("\n").split("\t") + ["", ""])[:3]
+    name, hexes, code, reason = (line.rstrip("\n").split("\t") + ["", "", ""])[:4]
     data = b""
     for part in hexes.split():
         byte, _, count = part.partition("*")
@@ -69,6 +70,11 @@ for line in open(table):
         print("  %s loaded" % name)
         bad += 1
     except GLib.Error as e:
+        want = (GdkPixbuf.PixbufError.quark(), int(getattr(GdkPixbuf.PixbufError, code)))
+        if (GLib.quark_from_string(e.domain), e.code) != want:
+            print("  %s: error %s %d (%s), expected %s %s" % (name, e.domain, e.code, e.message,
+                                                          GLib.quark_to_string(want[0]), code))
+            bad += 1
         if reason and reason not in e.message:
             print("  %s: %s, expected the reason '%s'" % (name, e.message, reason))
             bad += 1
