@@ -1,6 +1,9 @@
 // ktpico at the edges of its values and its counts: --transparent's every colour, 0 and 15 too; the
-// warning's count of outputs the programs would not list when the batch also refuses a repeat.
+// warning's count of outputs the programs would not list when the batch also refuses a repeat; an
+// output named only by its extension; the last step of a replace failing; thumbnails of icons without
+// a 32 x 32 image.
 #include "formats/png_codec.h"
+#include "icon_fixture.h"
 #include "ktpico_run.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +62,70 @@ TEST(KtpicoEdges, TheUnlistedCountLeavesOutTheRefusedRepeats) {
             EXPECT_EQ(r.err.find("warning"), std::string::npos);
         else
             EXPECT_NE(r.err.find(warning), std::string::npos);
+    }
+}
+
+TEST(KtpicoEdges, AnOutputNamedOnlyByItsExtensionIsRefused) {
+    for (const char* name : {".ktp", ".ico", "sub/.KTP"}) {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "sub");
+        const std::string text = GridText(RandomGrid(4));
+        WriteBytes(dir / "g.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        const auto before = Entries(dir.path);
+        const auto r = Ktpico({"from-text", "g.txt", "-o", name}, dir.path);
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.err,
+                  std::string("ktpico: ") + name +
+                      ": the output must end in .ktp or .ico\nTry 'ktpico --help' for more information.\n");
+        EXPECT_EQ(Entries(dir.path), before) << name;
+        EXPECT_TRUE(Entries(dir / "sub").empty()) << name;
+    }
+}
+
+// Where the output's name is a directory with something in it, the rename at the end fails: said as
+// such, whichever way the file was written, and no temporary is left.
+TEST(KtpicoEdges, AReplaceThatFailsAtItsLastStepSaysSo) {
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{"from-text", "g.txt", "-o", "X.KTP"}, "X.KTP"},
+        {{"to-ico", "A.KTP"}, "A.ICO"},
+        {{"to-ico", "--sync", "A.KTP", "B.KTP"}, "A.ICO"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string text = GridText(RandomGrid(4));
+        WriteBytes(dir / "g.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        WriteBytes(dir / "A.KTP", PackImageFile(RandomGrid(5)));
+        WriteBytes(dir / "B.KTP", PackImageFile(RandomGrid(6)));
+        std::filesystem::create_directories(dir / c.output / "inside");
+        const auto r = Ktpico(c.args, dir.path);
+        EXPECT_EQ(r.exitCode, 1) << c.args[0];
+        EXPECT_EQ(Lines(r.err).at(0), "ktpico: " + c.output + ": cannot replace the file: Is a directory");
+        for (const auto& name : Entries(dir.path)) EXPECT_NE(name.front(), '.') << name << " left behind";
+    }
+}
+
+TEST(KtpicoEdges, AnIconWithoutA32By32ImageStillHasAThumbnail) {
+    for (const int side : {16, 48}) {
+        TempDir dir;
+        icon_fixture::Entry e{.width = side,
+                              .height = side,
+                              .palette = {IconPaletteColours.begin(), IconPaletteColours.end()},
+                              .pixels =
+                                  std::vector<std::uint32_t>(static_cast<std::size_t>(side * side), 12)};
+        WriteBytes(dir / "S.ICO", icon_fixture::IconFile(1, {e}));
+        const auto r = Ktpico({"thumbnail", "-s", "64", "S.ICO", "T.PNG"}, dir.path);
+        EXPECT_EQ(r.exitCode, 0) << side << ": " << r.err;
+        const DecodedPicture png = DecodePng(ReadBytes(dir / "T.PNG"));
+        EXPECT_EQ(png.error, "") << side;
+        EXPECT_EQ(png.picture.width, 64) << side;
+        // The icon's light red, as the screen shows it.
+        ASSERT_FALSE(png.picture.rgba.empty());
+        EXPECT_EQ(png.picture.rgba[0], 0xFF);
+        EXPECT_EQ(png.picture.rgba[1], 0x55);
+        EXPECT_EQ(png.picture.rgba[2], 0x55);
     }
 }
 
