@@ -1,7 +1,7 @@
 // ktpico at the edges of its values and its counts: --transparent's every colour, 0 and 15 too; the
 // warning's count of outputs the programs would not list when the batch also refuses a repeat; an
 // output named only by its extension; the last step of a replace failing; thumbnails of icons without
-// a 32 x 32 image.
+// a 32 x 32 image; icons of the programs' own 766-byte layout at the edges of what that layout is.
 #include "formats/png_codec.h"
 #include "icon_fixture.h"
 #include "ktpico_run.h"
@@ -127,6 +127,29 @@ TEST(KtpicoEdges, AnIconWithoutA32By32ImageStillHasAThumbnail) {
         EXPECT_EQ(png.picture.rgba[1], 0x55);
         EXPECT_EQ(png.picture.rgba[2], 0x55);
     }
+}
+
+// The 766-byte layout's colours-used word may be 0 or 16: both are the programs' own. A mask that marks
+// pixels transparent is read as any icon's: those pixels are black (colour 0).
+TEST(KtpicoEdges, TheProgramsOwnLayoutAtItsEdges) {
+    constexpr std::size_t ColoursUsedAt = 6 + 16 + 32,
+                          MaskAt = 766 - 128; // the mask's first row is the bottom
+    const PixelGrid grid = RandomGrid(21);
+    TempDir dir;
+    std::vector<std::uint8_t> sixteen = IconBytes(grid);
+    sixteen[ColoursUsedAt] = 16;
+    WriteBytes(dir / "U16.ICO", sixteen);
+    const auto info = Ktpico({"info", "U16.ICO"}, dir.path);
+    EXPECT_EQ(Lines(info.out).at(0),
+              "U16.ICO: an icon with 1 image, in the 766-byte layout the programs write");
+    EXPECT_EQ(Ktpico({"show", "U16.ICO"}, dir.path).out, GridText(grid));
+
+    std::vector<std::uint8_t> masked = IconBytes(grid);
+    for (std::size_t i = 0; i < 4; ++i) masked[MaskAt + i] = 0xFF;
+    WriteBytes(dir / "MASK.ICO", masked);
+    PixelGrid expected = grid;
+    expected[GridSize - 1].fill(0);
+    EXPECT_EQ(Ktpico({"show", "MASK.ICO"}, dir.path).out, GridText(expected));
 }
 
 } // namespace
