@@ -3,6 +3,7 @@
 #include "hosts/replay/host_replay.h"
 #include "platform/host/keyboard.h"
 #include "platform/timer.h"
+#include "support/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@ class Keyboard : public ::testing::Test {
         ReplaySetUp({});
         KeyboardClear();
         SetCtrlBreakCheck(true);
+        // A key read waits for ever for a key that is not there: no test may.
+        testing_support::EndAfter(60, "a key read in the keyboard test");
     }
+    void TearDown() override { testing_support::EndAfter(0, ""); }
 };
 
 TEST_F(Keyboard, KeysReadBackWithTheirCodes) {
@@ -60,7 +64,8 @@ TEST_F(Keyboard, EachPollCostsOneMillisecond) {
 }
 
 TEST_F(Keyboard, ReadKeyPollsUntilAKeyArrives) {
-    EXPECT_EXIT(ReadAKeyTypedLater(), ::testing::ExitedWithCode(42), "");
+    EXPECT_EXIT((testing_support::EndAfter(30, "a key typed later"), ReadAKeyTypedLater()),
+                ::testing::ExitedWithCode(42), "");
 }
 
 TEST_F(Keyboard, ClearEmptiesTheBuffer) {
@@ -88,13 +93,15 @@ TEST_F(Keyboard, WithTheCheckOnCtrlCEndsTheProgramAtTheKeyRead) {
     KeyboardPush('a');
     KeyboardPushCtrlC();
     EXPECT_EQ(ReadKey(), 'a');
-    EXPECT_EXIT(ReadKey(), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT((testing_support::EndAfter(30, "the key read to end the program"), ReadKey()),
+                ::testing::ExitedWithCode(255), "");
 }
 
 TEST_F(Keyboard, WithTheCheckOnCtrlBreakEndsTheProgramAtTheKeyRead) {
     KeyboardPushCtrlBreak();
     EXPECT_TRUE(KeyPressed());
-    EXPECT_EXIT(ReadKey(), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT((testing_support::EndAfter(30, "the key read to end the program"), ReadKey()),
+                ::testing::ExitedWithCode(255), "");
 }
 
 } // namespace

@@ -34,6 +34,10 @@ void LiftFileSizeLimit();
 bool LimitOpenFiles(unsigned count);
 // The most memory this process has held, in kilobytes.
 long PeakMemoryKilobytes();
+// Ends this process after the deadline, saying on standard error what it waited for (exit status 124):
+// for a test, or a death test's statement, that waits in-process for input that may never come. A
+// deadline of 0 lifts it. Where the system has no alarms, nothing.
+void EndAfter(unsigned seconds, const char* awaited);
 // Starts argv, stops it after a while as a user's interrupt or a kill does (SIGTERM; on Windows the
 // process is ended), waits for it and gives its exit code (128 + the signal when a signal ended it).
 int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after);

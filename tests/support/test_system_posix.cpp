@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -131,7 +132,23 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
 
 namespace {
 rlimit savedFileSize{};
+
+const char* awaitedThing = "";
+
+void Overdue(int) {
+    const char prefix[] = "deadline: waited too long for ";
+    [[maybe_unused]] ssize_t n = write(2, prefix, sizeof prefix - 1);
+    n = write(2, awaitedThing, std::strlen(awaitedThing));
+    n = write(2, "\n", 1);
+    _exit(124);
+}
 } // namespace
+
+void EndAfter(unsigned seconds, const char* awaited) {
+    awaitedThing = awaited;
+    std::signal(SIGALRM, Overdue);
+    alarm(seconds);
+}
 
 std::string DosFormOf(const fs::path& hostPath) {
     std::string text = "C:";

@@ -205,4 +205,6 @@ int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds a
     return WaitFor(started);
 }
 
+void EndAfter(unsigned /*seconds*/, const char* /*awaited*/) {}
+
 } // namespace testing_support
