@@ -1,6 +1,5 @@
 // replay PROGRAM SCRIPT [OPTIONS]: runs one of the programs headless on the virtual clock, with the
 // script as its user.
-#include "demo/demo.h"
 #include "hosts/host_streams.h"
 #include "hosts/replay/host_replay.h"
 #include "platform/host/mouse.h"
@@ -18,9 +17,6 @@
 namespace {
 
 constexpr int ReplayFault = 125;
-
-// demo is the hosts' own test program, not one of the table's, and stays out of the usage text.
-constexpr std::string_view DemoId = "demo";
 
 std::string ProgramIds() {
     std::string ids;
@@ -72,7 +68,7 @@ int main(int argc, char** argv) {
     }
     if (positional.size() != 2) return Usage("a program and a script are needed");
 
-    void (*entry)() = positional[0] == DemoId ? demo::Program : nullptr;
+    void (*entry)() = positional[0] == ReplayHiddenProgram.data.id ? ReplayHiddenProgram.entry : nullptr;
     if (const HostedProgram* program = FindHostedProgram(positional[0])) entry = program->entry;
     if (entry == nullptr) return Usage("unknown program " + positional[0]);
 

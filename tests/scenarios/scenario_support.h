@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -78,6 +79,36 @@ inline int CountColour(const Shot& shot, int colour, int x1, int y1, int x2, int
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) n += shot.At(x, y) == colour;
     return n;
+}
+
+// One pixel of a shot, and what it proves about the screen when it has that colour.
+struct Probe {
+    int x, y, colour;
+    const char* proves;
+};
+
+// An area of a shot (corners included) holding at least so many pixels of a colour: text or a
+// pattern whose every pixel is not the point.
+struct Area {
+    int x1, y1, x2, y2, colour, atLeast;
+    const char* proves;
+};
+
+inline bool Shows(const Shot& s, std::span<const Probe> probes) {
+    return std::all_of(probes.begin(), probes.end(),
+                       [&s](const Probe& p) { return s.At(p.x, p.y) == p.colour; });
+}
+
+inline void ExpectShows(const Shot& s, std::span<const Probe> probes, const std::string& context = {}) {
+    for (const Probe& p : probes)
+        EXPECT_EQ(s.At(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << "): " << p.proves << context;
+}
+
+inline void ExpectShows(const Shot& s, std::span<const Area> areas, const std::string& context = {}) {
+    for (const Area& p : areas)
+        EXPECT_GE(CountColour(s, p.colour, p.x1, p.y1, p.x2, p.y2), p.atLeast)
+            << "(" << p.x1 << ", " << p.y1 << ") to (" << p.x2 << ", " << p.y2 << "): " << p.proves
+            << context;
 }
 
 // The 32 x 32 picture at (x, y) of a shot.

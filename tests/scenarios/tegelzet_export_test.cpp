@@ -23,12 +23,6 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
     return names;
 }
 
-// One pixel of a shot, and what it proves about the screen when it has that colour.
-struct Probe {
-    int x, y, colour;
-    const char* proves;
-};
-
 // Tile 0's picture lies at (4, 4) to (35, 35); the gallery's dark grey frame is the ring 2 pixels out.
 constexpr Probe TileMarked[] = {
     {2, 20, 15, "the picked tile's frame ring is painted white"},
@@ -66,16 +60,6 @@ constexpr Probe Tile17Unmarked[] = {
 constexpr Probe TileUnderBoxFramed[] = {
     {282, 362, 8, "the frame of the tile the box covered is back"},
 };
-
-bool Shows(const Shot& s, std::span<const Probe> probes) {
-    return std::all_of(probes.begin(), probes.end(),
-                       [&s](const Probe& p) { return s.At(p.x, p.y) == p.colour; });
-}
-
-void ExpectShows(const Shot& s, std::span<const Probe> probes, const std::string& context = {}) {
-    for (const Probe& p : probes)
-        EXPECT_EQ(s.At(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << "): " << p.proves << context;
-}
 
 bool RefusalToneSounded(const std::string& out) {
     auto events = Events(out);

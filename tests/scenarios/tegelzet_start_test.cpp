@@ -4,57 +4,81 @@
 
 using namespace tegelzet_scenario;
 
+// The title screen: pattern 9 in dark grey where nothing else is drawn, inside a blue frame.
+std::vector<Probe> TitleScreen() {
+    std::vector<Probe> probes;
+    for (const Point p : {Point{20, 20}, Point{21, 20}, Point{22, 20}, Point{22, 21}, Point{600, 400},
+                          Point{601, 401}, Point{300, 450}, Point{301, 451}})
+        probes.push_back({p.x, p.y, Pattern9(p.x, p.y), "the title screen's pattern 9 in dark grey"});
+    for (const Point p :
+         {Point{0, 0}, Point{639, 0}, Point{0, 300}, Point{639, 300}, Point{300, 0}, Point{300, 460}})
+        probes.push_back({p.x, p.y, 1, "the blue frame round the screen"});
+    probes.push_back({151, 341, 8, "the banner's dark grey box"});
+    probes.push_back({300, 340, 7, "the banner's light grey line"});
+    probes.push_back({150, 350, 0, "black outside the banner's box"});
+    return probes;
+}
+
+constexpr Area TitleTexts[] = {
+    {265, 155, 560, 190, 12, 101, "the title in light red"},
+    {130, 270, 520, 290, 5, 51, "the first line in magenta"},
+    {158, 300, 490, 320, 2, 51, "the second line in green"},
+    {160, 345, 460, 356, 15, 51, "the banner's white text"},
+    {161, 346, 461, 356, 7, 51, "the banner's grey text"},
+};
+
+// The menu window: black face, blue double frame and title bar, black shadow; the corner squares keep
+// the title screen.
+std::vector<Probe> MenuWindow() {
+    return {
+        {120, 108, 1, "the menu's blue title bar"},
+        {100, 200, 1, "the outer blue frame, left"},
+        {101, 200, 1, "the frame is two pixels wide"},
+        {102, 200, 0, "the black face inside the frame"},
+        {235, 200, 1, "the blue frame, right"},
+        {200, 225, 1, "the blue frame, bottom"},
+        {168, 190, 0, "the black face between the buttons"},
+        {200, 230, 0, "the black shadow below"},
+        {240, 200, 0, "the black shadow to the right"},
+        {105, 230, Pattern9(105, 230), "the shadow leaves the lower left corner square to the title screen"},
+        {240, 105, Pattern9(240, 105), "and the upper right one"},
+    };
+}
+
+constexpr Area MenuTitle[] = {{132, 104, 205, 111, 0, 21, "the menu's title in black on the bar"}};
+
+// A raised button round its centre: light grey face, white top and right bevel, black left and bottom
+// bevel, a light red label.
+std::vector<Probe> RaisedButton(Point b) {
+    const int x1 = b.x - 30, y1 = b.y - 15, x2 = b.x + 30, y2 = b.y + 15;
+    return {{x1 + 2, y1 + 2, 7, "the button's light grey face"},
+            {x1 + 20, y1 + 5, 15, "the white top bevel"},
+            {x2 - 5, y1 + 20, 15, "the white right bevel"},
+            {x1 + 5, y1 + 20, 0, "the black left bevel"},
+            {x1 + 20, y2 - 5, 0, "the black bottom bevel"}};
+}
+
 TEST(TegelzetStart, TitleScreenWithTheMenuOverIt) {
     TempDir dir;
     auto result = RunTegelzet(std::string(StartUp) + "shot s.png\n", dir.path);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     Shot s = LoadShot(dir / "s.png");
 
-    // Pattern 9 in dark grey where nothing else is drawn, inside a blue frame.
-    for (Point p : {Point{20, 20}, Point{21, 20}, Point{22, 20}, Point{22, 21}, Point{600, 400},
-                    Point{601, 401}, Point{300, 450}, Point{301, 451}})
-        EXPECT_EQ(s.At(p.x, p.y), Pattern9(p.x, p.y)) << p.x << "," << p.y;
-    for (Point p :
-         {Point{0, 0}, Point{639, 0}, Point{0, 300}, Point{639, 300}, Point{300, 0}, Point{300, 460}})
-        EXPECT_EQ(s.At(p.x, p.y), 1) << p.x << "," << p.y;
-    // The texts: red title, magenta and green lines, the white and grey banner in its dark grey box.
-    EXPECT_GT(CountColour(s, 12, 265, 155, 560, 190), 100);
-    EXPECT_GT(CountColour(s, 5, 130, 270, 520, 290), 50);
-    EXPECT_GT(CountColour(s, 2, 158, 300, 490, 320), 50);
-    EXPECT_GT(CountColour(s, 15, 160, 345, 460, 356), 50);
-    EXPECT_GT(CountColour(s, 7, 161, 346, 461, 356), 50);
-    EXPECT_EQ(s.At(151, 341), 8);
-    EXPECT_EQ(s.At(300, 340), 7);
-    EXPECT_EQ(s.At(150, 350), 0);
-
-    // The menu window: black face, blue double frame and title bar, black shadow, the corner squares
-    // keep the title screen.
-    EXPECT_EQ(s.At(120, 108), 1);
-    EXPECT_EQ(s.At(100, 200), 1);
-    EXPECT_EQ(s.At(101, 200), 1);
-    EXPECT_EQ(s.At(102, 200), 0);
-    EXPECT_EQ(s.At(235, 200), 1);
-    EXPECT_EQ(s.At(200, 225), 1);
-    EXPECT_EQ(s.At(168, 190), 0);
-    EXPECT_EQ(s.At(200, 230), 0);
-    EXPECT_EQ(s.At(240, 200), 0);
-    EXPECT_EQ(s.At(105, 230), Pattern9(105, 230));
-    EXPECT_EQ(s.At(240, 105), Pattern9(240, 105));
-    EXPECT_GT(CountColour(s, 0, 132, 104, 205, 111), 20); // the title in black on the bar
-
-    // Six raised buttons: light grey faces, white top bevel, black left bevel, light red labels.
-    for (Point b : {View, Save, Chdir, Info, Move, Exit}) {
-        const int x1 = b.x - 30, y1 = b.y - 15, x2 = b.x + 30, y2 = b.y + 15;
-        EXPECT_EQ(s.At(x1 + 2, y1 + 2), 7) << b.x << "," << b.y;
-        EXPECT_EQ(s.At(x1 + 20, y1 + 5), 15);
-        EXPECT_EQ(s.At(x2 - 5, y1 + 20), 15);
-        EXPECT_EQ(s.At(x1 + 5, y1 + 20), 0);
-        EXPECT_EQ(s.At(x1 + 20, y2 - 5), 0);
-        EXPECT_GT(CountColour(s, 12, x1 + 6, y1 + 6, x2 - 6, y2 - 6), 20);
+    ExpectShows(s, TitleScreen());
+    ExpectShows(s, TitleTexts);
+    ExpectShows(s, MenuWindow());
+    ExpectShows(s, MenuTitle);
+    for (const Point b : {View, Save, Chdir, Info, Move, Exit}) {
+        const std::string at = " of the button at " + std::to_string(b.x) + ", " + std::to_string(b.y);
+        ExpectShows(s, RaisedButton(b), at);
+        const Area label[] = {{b.x - 24, b.y - 9, b.x + 24, b.y + 9, 12, 21, "the light red label"}};
+        ExpectShows(s, label, at);
     }
     // The hint in light magenta in the status line, and nothing else there.
-    EXPECT_GT(CountColour(s, 13, 0, 461, 639, 479), 50);
-    EXPECT_EQ(CountColour(s, 13, 0, 461, 639, 479) + CountColour(s, 0, 0, 461, 639, 479), 640 * 19);
+    const Area hint[] = {{0, 461, 639, 479, 13, 51, "the hint in light magenta"}};
+    ExpectShows(s, hint);
+    EXPECT_EQ(CountColour(s, 13, 0, 461, 639, 479) + CountColour(s, 0, 0, 461, 639, 479), 640 * 19)
+        << "the status line holds the hint on black and nothing else";
 }
 
 TEST(TegelzetStart, NoMouseDriverEndsBeforeAnyGraphics) {
