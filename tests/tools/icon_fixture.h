@@ -12,7 +12,7 @@ struct Entry {
     int height = 32;
     int bits = 4;
     std::vector<Rgb> palette{};          // 2^bits entries or fewer, for 1, 4 and 8 bits
-    std::vector<std::uint32_t> pixels{}; // row-major from the top: palette indices, or 0xAARRGGBB for 32 bits
+    std::vector<std::uint32_t> pixels{}; // row-major from the top: palette indices, 0xAARRGGBB for 32 bits
     std::vector<bool> transparent{};     // the AND mask, row-major from the top; empty for all opaque
 };
 
@@ -47,6 +47,8 @@ inline std::vector<std::uint8_t> EntryBytes(const Entry& e) {
             const std::uint32_t v = e.pixels[i];
             if (e.bits == 32) {
                 Put(b, row + 4 * static_cast<std::size_t>(x), 4, v); // blue, green, red, alpha
+            } else if (e.bits == 24) {
+                Put(b, row + 3 * static_cast<std::size_t>(x), 3, v); // blue, green, red
             } else {
                 const std::size_t bit = static_cast<std::size_t>(x) * e.bits;
                 b[row + bit / 8] |= static_cast<std::uint8_t>(v << (8 - e.bits - bit % 8));

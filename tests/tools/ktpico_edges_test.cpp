@@ -152,4 +152,52 @@ TEST(KtpicoEdges, TheProgramsOwnLayoutAtItsEdges) {
     EXPECT_EQ(Ktpico({"show", "MASK.ICO"}, dir.path).out, GridText(expected));
 }
 
+// An icon of one entry whose data is these PNG bytes.
+std::vector<std::uint8_t> IconOfPng(const std::vector<std::uint8_t>& png) {
+    const auto size = static_cast<std::uint32_t>(png.size());
+    // An icon of one entry, 32 x 32, one plane, 32 bits, its data right after the directory.
+    std::vector<std::uint8_t> file = {0, 0, 1, 0, 1, 0, GridSize, GridSize, 0, 0, 1, 0, 32, 0};
+    for (int k = 0; k < 4; ++k) file.push_back(static_cast<std::uint8_t>(size >> (8 * k)));
+    for (const std::uint8_t b : {22, 0, 0, 0}) file.push_back(b);
+    std::copy(png.begin(), png.end(), std::back_inserter(file));
+    return file;
+}
+
+// Each kind of entry read as what it is, and each broken one named.
+TEST(KtpicoEdges, IconEntriesOfEveryKind) {
+    const PixelGrid grid = RandomGrid(31);
+    icon_fixture::Entry deep{.bits = 24, .palette = {}};
+    for (const auto& row : grid)
+        for (const auto v : row) deep.pixels.push_back(IconPaletteRgb[v]);
+    std::vector<std::uint8_t> indices;
+    for (const auto& row : grid) indices.insert(indices.end(), row.begin(), row.end());
+    const auto png = EncodeIndexedPng(indices, GridSize, GridSize, IconPaletteColours);
+    auto flat = png;
+    flat[20] = flat[21] = flat[22] = flat[23] = 0; // the header's height: 0 (its checksum is not checked)
+    icon_fixture::Entry bad7{.palette = {IconPaletteColours.begin(), IconPaletteColours.end()},
+                             .pixels = std::vector<std::uint32_t>(1024, 1)};
+    auto twoBroken = icon_fixture::IconFile(1, {bad7, bad7});
+    twoBroken[6 + 32] = 7;                                         // entry 1's info header size
+    twoBroken[6 + 32 + icon_fixture::EntryBytes(bad7).size()] = 9; // entry 2's
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string shown; // show's output, or its message
+    } cases[] = {
+        {"DEEP.ICO", icon_fixture::IconFile(1, {deep}), GridText(grid)},
+        {"PNG.ICO", IconOfPng(png), GridText(grid)},
+        {"FLAT.ICO", IconOfPng(flat),
+         "ktpico: FLAT.ICO: entry 1 is a PNG of 32 x 0: not a picture this reader takes\n"},
+        {"TWO.ICO", twoBroken,
+         "ktpico: TWO.ICO: entry 1: info header size is 7, expected 40 or more within the entry's 744 "
+         "bytes\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteBytes(dir / c.name, c.bytes);
+        const auto r = Ktpico({"show", c.name}, dir.path);
+        EXPECT_EQ(r.out + r.err, c.shown) << c.name;
+    }
+}
+
 } // namespace
