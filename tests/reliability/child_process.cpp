@@ -1,6 +1,6 @@
 #include "child_process.h"
 
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <fcntl.h>
 #include <signal.h>
