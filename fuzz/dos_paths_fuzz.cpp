@@ -2,7 +2,7 @@
 // holds what directories hold: names in both cases, long and hidden names, a pipe, links that loop or
 // lead nowhere, a directory named like a file. Nothing may be reported that DOS could not hold, no
 // error may be other than DOS's own, and a write that is dropped leaves nothing behind.
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "platform/dos.h"
 
 #include <sys/stat.h>

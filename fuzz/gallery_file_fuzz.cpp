@@ -1,7 +1,7 @@
 // TEGELZET's gallery with one image file of arbitrary bytes: it never ends the program, never reads or
 // writes outside a buffer, always frames the tile, and draws a whole 32 x 32 picture as it is.
 #include "formats/image_buffer.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "platform/graph.h"
 #include "platform/host/mouse.h"
 #include "tegelzet/gallery.h"

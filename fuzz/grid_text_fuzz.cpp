@@ -1,7 +1,7 @@
 // The grid text codec over arbitrary text: a refusal names a line of the text, and a grid it
 // accepts reads back the same from its own formatting.
 #include "formats/grid_text.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The icon codec over arbitrary bytes: decoding never fails, reads each byte as itself and a missing one
 // as 26, and encoding the decoded pixels gives back the file's pixel bytes behind the fixed header.
 #include "formats/icon.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 #include <algorithm>
 #include <cstdint>

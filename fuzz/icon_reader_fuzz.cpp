@@ -2,7 +2,7 @@
 // bytes, allocates only what a checked size allows, and every picture it gives is as large as it says.
 #include "formats/icon_reader.h"
 #include "formats/png_codec.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The picture buffer codec over arbitrary bytes: unpacking never reads or allocates beyond what the
 // bytes describe, packing gives back every bit of the region, and unpacking that gives the same pixels.
 #include "formats/image_buffer.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The desktop image loader's step from bytes to pixels: any bytes give either the 32 x 32 RGB picture
 // or a reason, never both and never neither, and a picture is given exactly when the codec reads one.
 #include "formats/image_buffer.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "pixbuf/ktp_pixels.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // RASTRUM's LOAD of one icon file of arbitrary bytes: it never ends the program, never reads or writes
 // outside a buffer, and IconBox shows exactly the pixels that decoding the bytes gives.
 #include "formats/icon.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "platform/graph.h"
 #include "platform/host/keyboard.h"
 #include "rastrum/load.h"

@@ -19,8 +19,8 @@
 // single one-bit one (PngDataHasIncompleteCode).
 #include "formats/checksums.h"
 #include "formats/png_reader.h"
-#include "fuzz/fuzz_support.h"
-#include "support/png_reference.h"
+#include "fuzz_support.h"
+#include "png_reference.h"
 
 #include <cstdint>
 #include <cstdio>

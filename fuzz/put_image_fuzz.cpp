@@ -1,7 +1,7 @@
 // PutImage of arbitrary bytes at arbitrary positions: it changes exactly the pixels of the complete rows
 // the buffer holds, inside the screen, to the buffer's colours, and nothing else.
 #include "formats/image_buffer.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "platform/host/graph.h"
 
 #include <algorithm>

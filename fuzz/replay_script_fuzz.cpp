@@ -1,6 +1,6 @@
 // The replay tool's script parser over arbitrary text: a refusal names its line, and an accepted script
 // ends at a time inside the script's limit, never at a wrapped one.
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "hosts/replay/host_replay.h"
 
 #include <cstdint>

@@ -63,8 +63,12 @@ void Fail(PendingWrite& w, std::string reason) {
 }
 
 // The reason a replace failed, in the words a user acts on.
-std::string ReplaceFailure() {
+std::string ReplaceFailure(const std::string& target) {
     const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(WideName(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return "cannot replace the file: Is a directory"; // as POSIX says it
+    SetLastError(error);                                  // for the words of the reason below
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED)
         return "cannot replace the file: it is open in another program, or read-only (" + LastErrorText() +
                ")";
@@ -143,7 +147,7 @@ void CommitWrites(std::span<PendingWrite> writes, bool flushFirst) {
         }
         if (!MoveFileExW(WideName(w.temp).c_str(), WideName(w.target).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            Fail(w, ReplaceFailure());
+            Fail(w, ReplaceFailure(w.target));
             continue;
         }
         w.temp.clear();

@@ -75,6 +75,15 @@ bool ReplaceWith(const std::string& from, const std::string& target) {
     return std::rename(from.c_str(), target.c_str()) == 0;
 }
 
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) std::remove(path.c_str());
+    return written && closed;
+}
+
 void RemoveFile(const std::string& path) {
     std::remove(path.c_str());
 }

@@ -1,7 +1,8 @@
 // The window host's screenshot key: what the monitor shows, written as an indexed PNG into the user's
 // pictures directory under a name no earlier file has.
+#include "formats/png_codec.h"
 #include "hosts/host_monitor.h"
-#include "hosts/png_writer.h"
+#include "hosts/host_palette.h"
 #include "private/host_window_internal.h"
 #include "private/host_window_system.h"
 
@@ -61,8 +62,10 @@ void TakeScreenshot() {
     // Written beside it and renamed over the reserved empty file, so the name never shows half a picture.
     const std::string path = ChildOf(directory, name);
     const std::string temporary = ChildOf(directory, "." + name + ".part");
-    const bool written =
-        WriteShotPng(temporary, frame, ScreenWidth, ScreenHeight) && ReplaceWith(temporary, path);
+    // Encoded here and written by the system's own call, so that a pictures folder of any name takes it.
+    const bool written = WriteFileBytes(temporary, EncodeIndexedPng(frame, ScreenWidth, ScreenHeight,
+                                                                    ScreenColours, PngUse::Shot)) &&
+                         ReplaceWith(temporary, path);
     if (!written) {
         RemoveFile(temporary);
         RemoveFile(path);

@@ -121,6 +121,20 @@ bool ReplaceWith(const std::string& from, const std::string& target) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::wstring wide = WideName(path);
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    const bool written =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) != 0 &&
+        done == bytes.size();
+    const bool closed = CloseHandle(file) != 0;
+    if (!written || !closed) DeleteFileW(wide.c_str());
+    return written && closed;
+}
+
 void RemoveFile(const std::string& path) {
     DeleteFileW(WideName(path).c_str());
 }

@@ -4,7 +4,7 @@
 // rows of four plane rows of 4 bytes, 4 + 32 * 16 = 516 bytes, and two trailing bytes.
 #include "formats/image_buffer.h"
 #include "formats/png_reader.h"
-#include "support/png_files.h"
+#include "png_files.h"
 
 #include <gtest/gtest.h>
 

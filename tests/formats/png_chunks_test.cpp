@@ -2,9 +2,9 @@
 // cases an encoder seldom makes: a transparency key with bits above the sample depth, a full-length
 // palette alpha table, a split run of image data, and deflate streams that break a rule of their own.
 #include "formats/png_reader.h"
-#include "support/png_files.h"
-#include "support/png_reference.h"
-#include "support/test_system.h"
+#include "png_files.h"
+#include "png_reference.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

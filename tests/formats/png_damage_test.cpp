@@ -5,8 +5,8 @@
 // one check and no other.
 #include "formats/icon_reader.h"
 #include "formats/png_reader.h"
-#include "support/png_files.h"
-#include "support/png_reference.h"
+#include "png_files.h"
+#include "png_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // damaged files.
 #include "formats/colours.h"
 #include "formats/png_reader.h"
-#include "support/png_reference.h"
+#include "png_reference.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

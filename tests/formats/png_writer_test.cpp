@@ -4,7 +4,7 @@
 // that fills several IDAT chunks, and rows that each filter suits best.
 #include "formats/png_codec.h"
 #include "formats/png_reader.h"
-#include "support/png_reference.h"
+#include "png_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The hosts' frame bookkeeping: a frame is due once anything the monitor shows may have changed since
 // the last one shown, and not before.
+#include "graph_fixture.h"
 #include "hosts/host_monitor.h"
 #include "platform/graph.h"
 #include "platform/host/mouse.h"
 #include "platform/mouse.h"
 #include "platform/video_refresh.h"
-#include "support/graph_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The real-time pacing of the showing hosts, against a pretend outside world whose clock moves only when
 // the pacing waits (each wait oversleeping a little, as real ones do).
+#include "graph_fixture.h"
 #include "hosts/host_pacing.h"
-#include "support/graph_fixture.h"
 
 #include <gtest/gtest.h>
 

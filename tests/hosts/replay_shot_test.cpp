@@ -6,7 +6,7 @@
 #include "platform/host/mouse.h"
 #include "platform/timer.h"
 #include "platform/video_refresh.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The replay tool as outside checks use it: exit statuses, event lines and the machine options, run on
 // the hosts' own demo program (digits end it with that code, t beeps, Escape ends it normally).
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

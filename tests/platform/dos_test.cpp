@@ -3,8 +3,8 @@
 #include "hosts/replay/host_replay.h"
 #include "platform/dos.h"
 #include "platform/runtime.h"
-#include "support/test_support.h"
-#include "support/test_system.h"
+#include "test_support.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 

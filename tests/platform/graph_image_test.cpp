@@ -1,5 +1,5 @@
 // ImageSize, GetImage and PutImage on the screen, against the planar buffer layout.
-#include "support/graph_fixture.h"
+#include "graph_fixture.h"
 
 #include "formats/image_buffer.h"
 

@@ -1,6 +1,6 @@
 // Graphics mode, lines, rectangles, bars and fill patterns, pixels, colours and clipping.
+#include "graph_fixture.h"
 #include "platform/host/graph.h"
-#include "support/graph_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>

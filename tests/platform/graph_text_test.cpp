@@ -1,5 +1,5 @@
 // Text in the default bitmap font and the small stroked font, and the fonts' coverage.
-#include "support/graph_fixture.h"
+#include "graph_fixture.h"
 
 #include "platform/graph_fonts.h"
 #include "platform/host/graph.h"

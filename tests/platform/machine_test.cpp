@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and each icon beside it is the program's grid-text picture from the desktop folder, in the screen's
 // colours.
 #include "programs/program_data.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

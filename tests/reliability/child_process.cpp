@@ -1,6 +1,7 @@
 #include "child_process.h"
 
-#include "support/test_support.h"
+#include "test_support.h"
+#include "test_system.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -52,9 +53,6 @@ void FailIfOverdue(pid_t pid) {
 } // namespace
 
 pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -67,8 +65,7 @@ pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::pa
             if (null > 2) close(null);
         }
         if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
-        execv(args[0], args.data());
-        _exit(127);
+        testing_support::ExecOrExit(argv);
     }
     static const bool killAtExit = std::atexit(KillLeftovers) == 0;
     (void)killAtExit;

@@ -1,7 +1,7 @@
 // No test waits on a child for ever: a child past its deadline is killed and the wait fails saying
 // what it waited for; what a child leaves running when it ends (a writer into a pipe nobody opens, one
 // that holds the output streams) is ended with it.
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

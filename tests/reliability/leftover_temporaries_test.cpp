@@ -1,7 +1,7 @@
 // What a killed writer leaves: only the hidden temporaries of writers that no longer run are removed;
 // a live writer's temporary and everything else in the directory stay.
 #include "names/temporary_name.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

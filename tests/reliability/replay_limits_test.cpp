@@ -1,7 +1,7 @@
 // The replay tool runs scripts from anywhere: times that add up past its range are refused, and a long
 // type line costs memory in proportion to its length.
 #include "child_process.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the files that cannot be opened.
 #include "rastrum_scenario.h"
 
-#include "support/test_system.h"
+#include "test_system.h"
 
 using namespace rastrum_scenario;
 

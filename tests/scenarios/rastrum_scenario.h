@@ -2,7 +2,7 @@
 // RASTRUM's own values for the scenarios both programs share, the scripts that reach its menu and its
 // commands, icon fixtures, the refusal tone and the pixel rules of its screens.
 #include "scenario_support.h"
-#include "support/test_system.h"
+#include "test_system.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // the fixed texts of the screens draw each character alike.
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

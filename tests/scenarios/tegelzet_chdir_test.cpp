@@ -1,6 +1,6 @@
 // TEGELZET's CHDIR: the dialog box, accepted and refused paths, the empty text, drive letters.
-#include "support/test_system.h"
 #include "tegelzet_scenario.h"
+#include "test_system.h"
 
 #include <cctype>
 

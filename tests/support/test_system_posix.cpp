@@ -66,11 +66,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecOrExit(argv);
     }
     setpgid(pid, pid);
     close(outPipe[1]);
@@ -215,16 +211,18 @@ long PeakMemoryKilobytes() {
     return usage.ru_maxrss;
 }
 
-int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after) {
+void ExecOrExit(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    if (pid == 0) ExecOrExit(argv);
     std::this_thread::sleep_for(after);
     kill(pid, SIGTERM);
     int status = 0;

@@ -80,9 +80,13 @@ Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool ca
     startup.hStdOutput = capture ? outWrite : GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = capture ? errWrite : GetStdHandle(STD_ERROR_HANDLE);
     const std::wstring directory = cwd.empty() ? std::wstring() : fs::absolute(cwd).wstring();
-    const bool ok =
-        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       directory.empty() ? nullptr : directory.c_str(), &startup, &started.info) != 0;
+    // Under a loaded Wine a start now and then fails for a moment: a few more tries before giving up.
+    bool ok = false;
+    for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        ok = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            directory.empty() ? nullptr : directory.c_str(), &startup, &started.info) != 0;
+    }
     CloseHandle(input);
     if (capture) {
         CloseHandle(outWrite);

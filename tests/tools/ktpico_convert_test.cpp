@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_system.h"
+#include "test_system.h"
 
 #include <csignal>
 

@@ -4,7 +4,7 @@
 #include "formats/png_codec.h"
 #include "icon_fixture.h"
 #include "ktpico_run.h"
-#include "support/test_system.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "icon_fixture.h"
 #include "ktpico_run.h"
 
-#include "support/test_system.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 

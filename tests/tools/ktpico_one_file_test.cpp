@@ -2,7 +2,7 @@
 // directory, as an input and as the directory of the outputs; and however many long names shorten to
 // the same letters, no two outputs ever take one name.
 #include "ktpico_run.h"
-#include "support/test_system.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // its colour's index. The PNGs are put together here, rows unfiltered, chunks with zlib's CRCs.
 #include "formats/colours.h"
 #include "ktpico_run.h"
-#include "support/png_files.h"
+#include "png_files.h"
 
 #include <gtest/gtest.h>
 

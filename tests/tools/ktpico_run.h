@@ -2,7 +2,7 @@
 // Running the ktpico binary and making picture files for it.
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <random>

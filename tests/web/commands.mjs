@@ -33,12 +33,7 @@ const replayT = t.replay('tegelzet', tegelzet, files);
 await t.play(s, tegelzet, replayT.shots);
 
 const rastrum = [
-  ['wait', 300],
-  ['move', 320, 240],
-  ['press', 'left'],
-  ['wait', 500],
-  ['release', 'left'],
-  ['wait', 100],
+  ...t.rastrumPastPrompt,
   ['move', 110, 315],
   ['click', 'left', 50],
   ['wait', 1500],

@@ -107,21 +107,7 @@ const refuse = on =>
     };
   }, on);
 const save = [
-  ['wait', 300],
-  ['move', 320, 240],
-  ['press', 'left'],
-  ['wait', 500],
-  ['release', 'left'],
-  ['wait', 100],
-  ['move', 525, 315],
-  ['click', 'left', 50],
-  ['wait', 1000],
-  ['move', 135, 135],
-  ['click', 'left', 50],
-  ['wait', 1500],
-  ['type', 'zon'],
-  ['key', 'enter'],
-  ['wait', 6800],
+  ...t.rastrumLoad('zon'),
   ['call', () => refuse(true)],
   ['move', 200, 135],
   ['click', 'left', 50],

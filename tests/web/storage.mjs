@@ -78,26 +78,7 @@ await full.page.setInputFiles('#add', file);
 await t.awaitNote(full, /MINE\.KTP: not added: the browser's storage refused it/);
 t.check(!(await listing(full)).includes('MINE.KTP'), 'a file the storage refused is listed all the same');
 const sample = t.sampleFiles()['HART.KTP'];
-const script = [
-  ['wait', 300],
-  ['move', 320, 240],
-  ['press', 'left'],
-  ['wait', 500],
-  ['release', 'left'],
-  ['wait', 100],
-  ['move', 525, 315],
-  ['click', 'left', 50],
-  ['wait', 1000],
-  ['move', 135, 135],
-  ['click', 'left', 50],
-  ['wait', 1500],
-  ['type', 'hart'],
-  ['key', 'enter'],
-  ['wait', 6800],
-  ['move', 200, 135],
-  ['click', 'left', 50],
-  ['wait', 3000],
-];
+const script = [...t.rastrumLoad('hart'), ['move', 200, 135], ['click', 'left', 50], ['wait', 3000]];
 const exited = await t.play(full, script, t.work);
 t.check(
   exited === 101,

@@ -414,6 +414,35 @@ export function compareScreen(base64, pngFile, name, masks) {
   }
 }
 
+// ---- RASTRUM's steps ----
+
+// A click on RASTRUM's prompt, which ends it.
+export const rastrumPastPrompt = [
+  ['wait', 300],
+  ['move', 320, 240],
+  ['press', 'left'],
+  ['wait', 500],
+  ['release', 'left'],
+  ['wait', 100],
+];
+
+// From RASTRUM's prompt through START and LOAD of a typed name to the icon drawn; SAVE is the menu's
+// button beside LOAD.
+export function rastrumLoad(name) {
+  return [
+    ...rastrumPastPrompt,
+    ['move', 525, 315],
+    ['click', 'left', 50],
+    ['wait', 1000],
+    ['move', 135, 135],
+    ['click', 'left', 50],
+    ['wait', 1500],
+    ['type', name],
+    ['key', 'enter'],
+    ['wait', 6800],
+  ];
+}
+
 // ---- files ----
 
 // The samples of the native build; a test comparing with them compares with something.

@@ -2,8 +2,8 @@
 // exit code 2 and one line on standard error, before any window is opened.
 #include "formats/icon.h"
 #include "formats/image_buffer.h"
-#include "support/test_support.h"
-#include "support/test_system.h"
+#include "test_support.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 

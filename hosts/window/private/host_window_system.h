@@ -3,8 +3,10 @@
 // host_window_windows.cpp), chosen by the build: the command line, the streams the user reads, the
 // desktop's ways (the window's class, the pictures folder) and the few file calls of the screenshot and
 // the start place. Paths are in UTF-8.
+#include <cstdint>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,8 @@ std::tm LocalTime(std::time_t when);
 // Creates path empty, never over an existing file: 0, EEXIST or another errno.
 int CreateEmpty(const std::string& path);
 bool ReplaceWith(const std::string& from, const std::string& target);
+// Writes bytes as the file path (created or emptied); false, with nothing left, when that fails.
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 void RemoveFile(const std::string& path);
 // Where the null device is, for silencing a stream.
 const char* NullDevice();
