@@ -200,4 +200,21 @@ TEST(KtpicoEdges, IconEntriesOfEveryKind) {
     }
 }
 
+// A stream is read up to the limit and one byte past it: a stream of exactly the limit has its length,
+// one byte more has none.
+TEST(KtpicoEdges, AStreamOfExactlyTheReadLimitHasItsLength) {
+    const std::string limit = std::to_string(32u << 20);
+    const struct {
+        std::string length;
+        std::string bytes; // the object's "bytes"
+    } cases[] = {{limit, limit}, {std::to_string((32u << 20) + 1), "null"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto r = testing_support::RunProcess(
+            {"/bin/sh", "-c", "head -c " + c.length + " /dev/zero | " + KTPICO_PATH + " info --json -"},
+            dir.path);
+        EXPECT_NE(r.out.find("\"bytes\": " + c.bytes + ","), std::string::npos) << c.length << ": " << r.out;
+    }
+}
+
 } // namespace
