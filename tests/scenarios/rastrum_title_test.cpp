@@ -547,3 +547,29 @@ TEST(RastrumTitle, FixedTextsCharacterByCharacter) {
     };
     scenario_support::ExpectCharactersAlike(dir.path, screens);
 }
+
+// The cursor is held in the band 305..325 of the buttons: pushed far above or below it, it stops on the
+// band's edge row.
+TEST(RastrumTitle, TheCursorStopsOnTheEdgesOfTheButtonBand) {
+    TempDir dir;
+    std::ostringstream s;
+    s << EndPrompt << "move " << Help.x << " 0\nwait 200\nscreen top.png\n"
+      << "move " << Start.x << " 479\nwait 200\nscreen bottom.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct Case {
+        const char* shot;
+        Point cursor;
+    };
+    for (const Case& c : {Case{"top.png", {Help.x, 305}}, Case{"bottom.png", {Start.x, 325}}}) {
+        SCOPED_TRACE(c.shot);
+        // Row 8 of the hand: black, then white from the hot spot's column on.
+        const Shot seen = LoadShot(dir / c.shot);
+        const Point p = c.cursor;
+        const std::array<Probe, 4> hand{{{p.x - 1, p.y + 8, 0, "the hand's left edge"},
+                                         {p.x, p.y + 8, 15, "the hand's hot spot column"},
+                                         {p.x + 1, p.y + 8, 15, "the hand"},
+                                         {p.x + 2, p.y + 8, 0, "the hand's outline"}}};
+        ExpectShows(seen, hand);
+    }
+}
