@@ -2,7 +2,7 @@
 // refused with its own reason. Sizes are worked out by hand from the layout: a 40-byte info header,
 // 4 bytes a palette colour, colour and mask rows each padded to 4 bytes, stored bottom row first.
 #include "formats/icon_reader.h"
-#include "tools/icon_fixture.h"
+#include "ktpico/icon_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // --help as a user reads it: every command and option of ktpico's tables with its operands or value,
 // the texts in their columns, long labels on a line of their own, and the ranges the parser holds.
 #include "ktpico/command_line.h"
-#include "tools/ktpico_run.h"
+#include "ktpico/ktpico_run.h"
 
 #include <gtest/gtest.h>
 

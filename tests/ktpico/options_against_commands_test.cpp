@@ -5,7 +5,7 @@
 #include "formats/colours.h"
 #include "formats/grid_png.h"
 #include "ktpico/command_line.h"
-#include "tools/ktpico_run.h"
+#include "ktpico/ktpico_run.h"
 
 #include <gtest/gtest.h>
 

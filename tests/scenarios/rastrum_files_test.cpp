@@ -113,8 +113,9 @@ TEST(RastrumFiles, ColumnsAndPages) {
     };
     constexpr const char* FirstPage = "shot page.png\n";
     const std::vector<Case> cases{
-        {23, "", 23, 23},                                              // the first column full
-        {24, "", 24, 24},                                              // the 24th starts the second column
+        {23, "", 23, 23}, // the first column full
+        {24, "", 24, 24}, // the 24th starts the second column
+        {10, "", 10, 10}, // the counter's second digit: ten names, not nine
         {184, "shot page.png\nclick left 50\nwait 2000\n", 0, 184},    // a full page, then an empty one
         {185, "shot page.png\nclick left 50\nwait 2000\n", 1, 185},    // name 185 alone at (10, 70)
         {185, "shot page.png\nclick right 50\nwait 2000\n", 184, 184}, // right keeps the page

@@ -162,3 +162,27 @@ TEST(RastrumMenu, PressesOnTheEdgesOfTheHitRectanglesChooseNothing) {
               Patch(LoadShot(dir / "before.png"), 0, 0, 639, 479));
     ExpectRefusals(r.out, 2); // only the two presses just inside SAVE's corners
 }
+
+// The right button does not place the moving menu: only the left one does. After a MOVE the cursor
+// starts at the same place inside the window as at home, (65, 65) from its origin.
+TEST(RastrumMenu, OnlyTheLeftButtonPlacesTheMenuAndTheCursorStartsInsideIt) {
+    TempDir dir;
+    auto r = RunRastrum(ToMenu() + Choose(Move) +
+                            "move 639 479\nwait 200\nclick right 50\nwait 500\nmove 200 150\nwait 200\n" +
+                            "click left 50\nwait 500\nshot moved.png\nscreen moved-seen.png\n",
+                        dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The cursor at (200, 150) when the left button came: origin (100, 50).
+    const Shot moved = LoadShot(dir / "moved.png");
+    ExpectMenuAt(moved, 100, 50);
+    EXPECT_EQ(moved.At(390 + 100, 240 + 100), 8) << "not placed where the right button was pressed";
+    // Row 8 of the hand at the start place (165, 165) moved by the origin: black, white from the hot
+    // spot's column on, black.
+    const Shot seen = LoadShot(dir / "moved-seen.png");
+    const std::array<Probe, 4> hand{{{264, 223, 0, "the hand's left edge"},
+                                     {265, 223, 15, "the hand's hot spot column"},
+                                     {266, 223, 15, "the hand"},
+                                     {267, 223, 0, "the hand's outline"}}};
+    ExpectShows(seen, hand);
+    EXPECT_NE(Patch(seen, 260, 215, 275, 230), Patch(moved, 260, 215, 275, 230)) << "no cursor there";
+}

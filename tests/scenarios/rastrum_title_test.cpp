@@ -46,56 +46,74 @@ std::string OpenHelp() {
 
 } // namespace
 
+// The title screen as drawn before the prompt starts: the bands and frame, the bevels, the buttons in
+// their sockets and the double-framed box.
+constexpr Probe TitleScreen[] = {
+    {0, 0, 2, "the header band's green frame, top left corner"},
+    {639, 55, 2, "the header band's green frame, bottom right corner"},
+    {5, 5, 8, "the whole screen dark grey inside the header band"},
+    {320, 56, 0, "the black band, first of its four rows"},
+    {320, 57, 0, "the black band, second row"},
+    {320, 58, 0, "the black band, third row"},
+    {320, 59, 0, "the black band, fourth row"},
+    {0, 60, 5, "the work area's magenta frame, top left corner"},
+    {639, 479, 5, "the work area's magenta frame, bottom right corner"},
+    {320, 470, 8, "the work area dark grey"},
+    {300, 11, 7, "the title's bevel light grey on top"},
+    {440, 30, 7, "the title's bevel light grey on the right"},
+    {190, 30, 0, "the title's bevel black on the left"},
+    {300, 45, 0, "the title's bevel black at the bottom"},
+    {300, 260, 7, "the banner's bevel light grey on top"},
+    {150, 270, 0, "the banner's bevel black on the left"},
+    {480, 270, 7, "the banner's bevel light grey on the right"},
+    {150, 280, 0, "the banner's bevel black at the bottom"},
+    {100, 295, 0, "HELP's socket black on top"},
+    {75, 320, 7, "HELP's socket light grey on the left"},
+    {520, 335, 7, "START's socket light grey at the bottom"},
+    {560, 320, 0, "START's socket black on the right"},
+    {145, 320, 0, "HELP's socket black on the right"},
+    {100, 335, 7, "HELP's socket light grey at the bottom"},
+    {520, 295, 0, "START's socket black on top"},
+    {490, 320, 7, "START's socket light grey on the left"},
+    {81, 301, 3, "HELP's raised face cyan"},
+    {110, 305, 11, "HELP's raised light cyan top edge"},
+    {496, 301, 3, "START's raised face cyan"},
+    {300, 290, 0, "the box's outer frame black on top"},
+    {170, 320, 7, "the box's outer frame light grey on the left"},
+    {300, 335, 7, "the box's inner frame light grey at the bottom"},
+    {465, 320, 0, "the box's outer frame black on the right"},
+    {300, 340, 7, "the box's outer frame light grey at the bottom"},
+    {300, 295, 0, "the box's inner frame black on top"},
+    {460, 320, 0, "the box's inner frame black on the right"},
+    {175, 320, 7, "the box's inner frame light grey on the left"},
+    {310, 477, 0, "the prompt's black line ends at its fixed point near the bottom"},
+};
+
+// The texts of the title screen, each in its colours at its place.
+constexpr Area TitleTexts[] = {
+    {200, 15, 439, 44, 10, 1, "the title's light green copies"},
+    {200, 15, 439, 44, 3, 1, "the title's cyan shadows"},
+    {52, 80, 580, 97, 6, 1, "the first line with its brown shadow"},
+    {160, 110, 470, 127, 5, 1, "the second line with its magenta shadow"},
+    {135, 140, 500, 157, 4, 1, "the third line with its red shadow"},
+    {100, 170, 540, 187, 3, 1, "the fourth line with its cyan shadow"},
+    {155, 200, 480, 217, 1, 1, "the fifth line with its blue shadow"},
+    {151, 261, 479, 279, 15, 1, "the banner's white glyphs inside its bevel"},
+    {151, 261, 479, 279, 7, 1, "the banner's light grey glyphs under the white"},
+    {80, 300, 140, 330, 14, 1, "HELP's yellow label"},
+    {495, 300, 555, 330, 14, 1, "START's yellow label"},
+    {185, 322, 460, 331, 1, 1, "the box's line in blue"},
+    {110, 380, 520, 397, 10, 1, "the prompt in light green"},
+};
+
 TEST(RastrumTitle, DrawsTheTitleScreenAndThePrompt) {
     TempDir dir;
     auto r = RunRastrum("wait 1000\nshot title.png\n", dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot s = LoadShot(dir / "title.png");
-    // Header band, black band, work area frame.
-    EXPECT_EQ(s.At(0, 0), 2);
-    EXPECT_EQ(s.At(639, 55), 2);
-    EXPECT_EQ(s.At(5, 5), 8);
-    for (int y = 56; y <= 59; ++y) EXPECT_EQ(s.At(320, y), 0);
-    EXPECT_EQ(s.At(0, 60), 5);
-    EXPECT_EQ(s.At(639, 479), 5);
-    EXPECT_EQ(s.At(320, 470), 8);
-    // The title's bevel and its green and cyan copies.
-    EXPECT_EQ(s.At(300, 11), 7);
-    EXPECT_EQ(s.At(440, 30), 7);
-    EXPECT_EQ(s.At(190, 30), 0);
-    EXPECT_EQ(s.At(300, 45), 0);
-    EXPECT_GT(CountColour(s, 10, 200, 15, 439, 44), 0);
-    EXPECT_GT(CountColour(s, 3, 200, 15, 439, 44), 0);
-    // The five lines, each in its own colour.
-    EXPECT_GT(CountColour(s, 6, 52, 80, 580, 97), 0);
-    EXPECT_GT(CountColour(s, 5, 160, 110, 470, 127), 0);
-    EXPECT_GT(CountColour(s, 4, 135, 140, 500, 157), 0);
-    EXPECT_GT(CountColour(s, 3, 100, 170, 540, 187), 0);
-    EXPECT_GT(CountColour(s, 1, 155, 200, 480, 217), 0);
-    // The banner: white glyphs under light grey ones, inside the bevel.
-    EXPECT_EQ(s.At(300, 260), 7);
-    EXPECT_EQ(s.At(150, 270), 0);
-    EXPECT_GT(CountColour(s, 15, 151, 261, 479, 279), 0);
-    EXPECT_GT(CountColour(s, 7, 151, 261, 479, 279), 0);
-    // Sockets and the raised buttons: cyan faces, light cyan top edges, yellow labels.
-    EXPECT_EQ(s.At(100, 295), 0);
-    EXPECT_EQ(s.At(75, 320), 7);
-    EXPECT_EQ(s.At(520, 335), 7);
-    EXPECT_EQ(s.At(560, 320), 0);
-    EXPECT_EQ(s.At(81, 301), 3);
-    EXPECT_EQ(s.At(110, 305), 11);
-    EXPECT_EQ(s.At(496, 301), 3);
-    EXPECT_GT(CountColour(s, 14, 80, 300, 140, 330), 0);
-    EXPECT_GT(CountColour(s, 14, 495, 300, 555, 330), 0);
-    // The double-framed box and its line in blue.
-    EXPECT_EQ(s.At(300, 290), 0);
-    EXPECT_EQ(s.At(170, 320), 7);
-    EXPECT_EQ(s.At(300, 335), 7);
-    EXPECT_GT(CountColour(s, 1, 185, 322, 460, 331), 0);
-    // The prompt in green with one letter lit and its black line.
-    EXPECT_GT(CountColour(s, 10, 110, 380, 520, 397), 0);
-    EXPECT_TRUE(LitLetter(s).has_value());
-    EXPECT_EQ(s.At(310, 477), 0);
+    ExpectShows(s, TitleScreen);
+    ExpectShows(s, TitleTexts);
+    EXPECT_TRUE(LitLetter(s).has_value()) << "one letter of the prompt lit, with its black line";
 }
 
 // The prompt reads the mouse once per pass, at its start: a click made and let go inside one pass is
@@ -153,6 +171,26 @@ TEST(RastrumTitle, PromptReadsTheMouseAtTheStartOfAPassAndMissesNoClick) {
     }
 }
 
+// The help box: a black block inside a bevel, light grey on top and to the right, black to the left and
+// below.
+constexpr Probe HelpBox[] = {
+    {55, 445, 0, "the help box's black block"},
+    {300, 370, 7, "the help box's bevel light grey on top"},
+    {600, 400, 7, "the help box's bevel light grey on the right"},
+    {40, 400, 0, "the help box's bevel black on the left"},
+    {300, 460, 0, "the help box's bevel black at the bottom"},
+};
+
+// HELP and START, pressed (brown label) and raised (yellow label).
+constexpr Area HelpPressed[] = {{80, 300, 140, 330, 6, 1, "HELP pressed, with its brown label"}};
+constexpr Area HelpRaised[] = {{80, 300, 140, 330, 14, 1, "HELP raised, with its yellow label"}};
+constexpr Area StartPressed[] = {{495, 300, 555, 330, 6, 1, "START pressed, with its brown label"}};
+constexpr Area StartRaised[] = {{495, 300, 555, 330, 14, 1, "START raised again, with its yellow label"}};
+
+// The icon frame the START steps draw, and the dark grey header band where it is not drawn.
+constexpr Probe IconFrame[] = {{588, 8, 9, "the START steps drew the light blue icon frame"}};
+constexpr Probe NoIconFrame[] = {{588, 8, 8, "no icon frame: the START steps did not run"}};
+
 TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
     TempDir dir;
     std::ostringstream s;
@@ -164,14 +202,9 @@ TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     const Shot first = LoadShot(dir / "page1.png");
-    // The help box: black inside a bevel, the HELP button pressed with a brown label.
-    EXPECT_EQ(first.At(55, 445), 0);
-    EXPECT_EQ(first.At(300, 370), 7);
-    EXPECT_EQ(first.At(600, 400), 7);
-    EXPECT_EQ(first.At(40, 400), 0);
-    EXPECT_EQ(first.At(300, 460), 0);
-    EXPECT_GT(CountColour(first, 6, 80, 300, 140, 330), 0);
-    EXPECT_EQ(CountColour(first, 14, 80, 300, 140, 330), 0);
+    ExpectShows(first, HelpBox);
+    ExpectShows(first, HelpPressed);
+    EXPECT_EQ(CountColour(first, 14, 80, 300, 140, 330), 0) << "no yellow label while HELP is pressed";
 
     const std::array<int, 5> firstLines{1, 5, 9, 13, 1};
     for (int page = 1; page <= 5; ++page) {
@@ -194,7 +227,7 @@ TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
 
     // The right button ends the pager: HELP raised again, the last page left in the box.
     const Shot closed = LoadShot(dir / "closed.png");
-    EXPECT_GT(CountColour(closed, 14, 80, 300, 140, 330), 0);
+    ExpectShows(closed, HelpRaised);
     EXPECT_EQ(PageOf(closed).firstLine, 5);
     // HELP again starts at line 1 in light cyan.
     const HelpPage again = PageOf(LoadShot(dir / "again.png"));
@@ -206,6 +239,9 @@ TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
     ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
     EXPECT_EQ(PageOf(LoadShot(other / "page5.png")).colours, fresh);
 }
+
+// The menu window, once drawn over the title screen.
+constexpr Probe MenuOverTitle[] = {{101, 101, 1, "the menu window drawn over the title screen"}};
 
 TEST(RastrumTitle, StartFramesTheIconAndShowsTheDirectory) {
     TempDir dir;
@@ -222,8 +258,8 @@ TEST(RastrumTitle, StartFramesTheIconAndShowsTheDirectory) {
     const std::string path = DosPath(dir.path);
     ExpectTextWidth(s, 11, 10, 40, path.size(), 630);
     // START is raised again and the menu window is drawn over the title screen.
-    EXPECT_GT(CountColour(s, 14, 495, 300, 555, 330), 0);
-    EXPECT_EQ(s.At(101, 101), 1);
+    ExpectShows(s, StartRaised);
+    ExpectShows(s, MenuOverTitle);
     EXPECT_TRUE(MenuAtHome(s));
 }
 
@@ -234,14 +270,17 @@ TEST(RastrumTitle, MiddleButtonSkipsStart) {
                         dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot menu = LoadShot(dir / "menu.png");
-    EXPECT_EQ(menu.At(101, 101), 1); // the menu at once
-    EXPECT_EQ(ColoursIn(menu, 588, 8, 625, 45), std::set<int>{8});
-    EXPECT_EQ(CountColour(menu, 11, 10, 40, 630, 50), 0);
+    ExpectShows(menu, MenuOverTitle, " at once, after the middle button");
+    EXPECT_EQ(ColoursIn(menu, 588, 8, 625, 45), std::set<int>{8}) << "no icon frame, no black surround";
+    EXPECT_EQ(CountColour(menu, 11, 10, 40, 630, 50), 0) << "no directory line";
     // LOAD blackens the icon surround, but no frame appears.
     const Shot loaded = LoadShot(dir / "loaded.png");
     EXPECT_EQ(ColoursIn(loaded, 589, 9, 624, 44), std::set<int>{0});
-    EXPECT_EQ(loaded.At(588, 8), 8);
-    EXPECT_EQ(loaded.At(625, 45), 8);
+    constexpr Probe noFrame[] = {
+        {588, 8, 8, "no icon frame after the middle button, top left corner"},
+        {625, 45, 8, "no icon frame after the middle button, bottom right corner"},
+    };
+    ExpectShows(loaded, noFrame);
     ExpectRefusals(r.out, 1);
 }
 
@@ -265,12 +304,15 @@ TEST(RastrumTitle, ButtonEdgesAndTheRightButtonDoNothing) {
     auto r = RunRastrum(s.str(), dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot untouched = LoadShot(dir / "untouched.png");
-    EXPECT_EQ(untouched.At(100, 420), 8); // no help box
-    EXPECT_EQ(untouched.At(588, 8), 8);   // no START
-    EXPECT_FALSE(MenuAtHome(untouched));  // no menu
-    EXPECT_GT(CountColour(untouched, 14, 80, 300, 140, 330), 0);
+    constexpr Probe nothingDone[] = {
+        {100, 420, 8, "no help box: no press on an edge opened HELP"},
+        NoIconFrame[0],
+    };
+    ExpectShows(untouched, nothingDone);
+    EXPECT_FALSE(MenuAtHome(untouched)) << "no menu: the right button on START does not start";
+    ExpectShows(untouched, HelpRaised);
     const Shot started = LoadShot(dir / "started.png");
-    EXPECT_EQ(started.At(588, 8), 9);
+    ExpectShows(started, IconFrame, " after the edges, the loop still answers");
     EXPECT_TRUE(MenuAtHome(started));
 }
 
@@ -321,9 +363,9 @@ TEST(RastrumTitle, AfterHelpTheButtonLoopUsesThePagersLastReading) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Shot after = LoadShot(dir / "after.png");
         EXPECT_TRUE(MenuAtHome(after));
-        EXPECT_EQ(after.At(588, 8), c.started ? 9 : 8);
+        ExpectShows(after, c.started ? IconFrame : NoIconFrame);
         EXPECT_EQ(PageOf(after).firstLine, c.firstLine);
-        EXPECT_GT(CountColour(after, 14, 80, 300, 140, 330), 0); // HELP raised again
+        ExpectShows(after, HelpRaised, " after the pager");
     }
 }
 
@@ -377,10 +419,13 @@ TEST(RastrumTitle, TheCursorIsShownOnlyWhileAButtonCanBeChosen) {
         }
         // Row 8 of the hand is all drawn: black, then white from the hot spot's column on (6DB6).
         const Point p = *c.cursor;
-        EXPECT_EQ(seen.At(p.x - 1, p.y + 8), 0);
-        EXPECT_EQ(seen.At(p.x, p.y + 8), 15);
-        EXPECT_EQ(seen.At(p.x + 1, p.y + 8), 15);
-        EXPECT_EQ(seen.At(p.x + 2, p.y + 8), 0);
+        const Probe hand[] = {
+            {p.x - 1, p.y + 8, 0, "the hand shown there: black left of the hot spot's column"},
+            {p.x, p.y + 8, 15, "the hand shown there: white in the hot spot's column"},
+            {p.x + 1, p.y + 8, 15, "the hand shown there: white one column on"},
+            {p.x + 2, p.y + 8, 0, "the hand shown there: black two columns on"},
+        };
+        ExpectShows(seen, hand);
     }
 }
 
@@ -450,16 +495,19 @@ TEST(RastrumTitle, HelpAndStartShowTheirPressedButtonForHalfASecond) {
     auto r = RunRastrum(s.str(), dir.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot helpPressed = LoadShot(dir / "help-pressed.png");
-    EXPECT_GT(CountColour(helpPressed, 6, 80, 300, 140, 330), 0);
-    EXPECT_EQ(helpPressed.At(55, 445), 8); // no help box yet
-    EXPECT_EQ(LoadShot(dir / "help-open.png").At(55, 445), 0);
+    ExpectShows(helpPressed, HelpPressed);
+    constexpr Probe noHelpBoxYet[] = {{55, 445, 8, "no help box while HELP shows pressed"}};
+    ExpectShows(helpPressed, noHelpBoxYet);
+    constexpr Probe helpBoxNow[] = {{55, 445, 0, "the help box once the half second is over"}};
+    ExpectShows(LoadShot(dir / "help-open.png"), helpBoxNow);
     const Shot startPressed = LoadShot(dir / "start-pressed.png");
-    EXPECT_GT(CountColour(startPressed, 6, 495, 300, 555, 330), 0);
-    EXPECT_EQ(startPressed.At(588, 8), 8); // no icon frame yet
+    ExpectShows(startPressed, StartPressed);
+    ExpectShows(startPressed, NoIconFrame, " yet, while START shows pressed");
     const Shot started = LoadShot(dir / "started.png");
-    EXPECT_EQ(CountColour(started, 6, 495, 300, 555, 330), 0);
-    EXPECT_GT(CountColour(started, 14, 495, 300, 555, 330), 0);
-    EXPECT_EQ(started.At(588, 8), 9);
+    EXPECT_EQ(CountColour(started, 6, 495, 300, 555, 330), 0)
+        << "START's brown label gone after the half second";
+    ExpectShows(started, StartRaised);
+    ExpectShows(started, IconFrame);
 }
 
 // The fixed texts of the title screen, the directory dialog and the empty file list, character by
@@ -488,4 +536,30 @@ TEST(RastrumTitle, FixedTextsCharacterByCharacter) {
           {200, 322, "DRUK MUISKNOP", 18, 2, 11, 3}}},
     };
     scenario_support::ExpectCharactersAlike(dir.path, screens);
+}
+
+// The cursor is held in the band 305..325 of the buttons: pushed far above or below it, it stops on the
+// band's edge row.
+TEST(RastrumTitle, TheCursorStopsOnTheEdgesOfTheButtonBand) {
+    TempDir dir;
+    std::ostringstream s;
+    s << EndPrompt << "move " << Help.x << " 0\nwait 200\nscreen top.png\n"
+      << "move " << Start.x << " 479\nwait 200\nscreen bottom.png\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct Case {
+        const char* shot;
+        Point cursor;
+    };
+    for (const Case& c : {Case{"top.png", {Help.x, 305}}, Case{"bottom.png", {Start.x, 325}}}) {
+        SCOPED_TRACE(c.shot);
+        // Row 8 of the hand: black, then white from the hot spot's column on.
+        const Shot seen = LoadShot(dir / c.shot);
+        const Point p = c.cursor;
+        const std::array<Probe, 4> hand{{{p.x - 1, p.y + 8, 0, "the hand's left edge"},
+                                         {p.x, p.y + 8, 15, "the hand's hot spot column"},
+                                         {p.x + 1, p.y + 8, 15, "the hand"},
+                                         {p.x + 2, p.y + 8, 0, "the hand's outline"}}};
+        ExpectShows(seen, hand);
+    }
 }

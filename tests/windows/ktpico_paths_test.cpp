@@ -1,6 +1,6 @@
 // ktpico on Windows' paths: drive letters, either separator, the \\?\ form of a path, names in any
 // script, and the names Windows keeps for its devices, each converted or refused by name.
-#include "tools/ktpico_run.h"
+#include "ktpico/ktpico_run.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The bundled pictures as a user meets them: every grid in samples/ is built and installed, under a
 // name the programs' DOS can list, as an image file and an icon that both hold its picture.
 #include "formats/grid_text.h"
-#include "ktpico_run.h"
+#include "ktpico/ktpico_run.h"
 
 #include <gtest/gtest.h>
 
