@@ -203,6 +203,16 @@ TEST(RastrumTitle, HelpPagesThroughTheTextAndStartsAfreshEachTime) {
 
     const Shot first = LoadShot(dir / "page1.png");
     ExpectShows(first, HelpBox);
+    // The first line's blue copy begins at (60, 388), the light cyan one a pixel lower and to the right.
+    const Area placed[] = {
+        {60, 388, 590, 388, 1, 1, "the first help line's blue copy begins on row 388"},
+        {60, 388, 60, 441, 1, 1, "the help lines' blue copies begin in column 60"},
+        {61, 389, 590, 389, 11, 1, "the light cyan copy begins a row lower"},
+        {61, 388, 61, 441, 11, 1, "and a column to the right"},
+    };
+    ExpectShows(first, placed);
+    EXPECT_EQ(ColoursIn(first, 50, 380, 590, 387), std::set<int>{0}) << "nothing above the first help line";
+    EXPECT_EQ(ColoursIn(first, 50, 380, 59, 450), std::set<int>{0}) << "nothing left of the help lines";
     ExpectShows(first, HelpPressed);
     EXPECT_EQ(CountColour(first, 14, 80, 300, 140, 330), 0) << "no yellow label while HELP is pressed";
 
