@@ -68,6 +68,10 @@ TEST(RastrumMenu, ChdirShowsThePathInTheHeaderBand) {
     const Shot after = LoadShot(start / "after.png");
     // "C:\" in light cyan on dark grey; START's longer line still shows right of x 180.
     ExpectTextWidth(after, 11, 10, 40, 3, 180);
+    // The black copy lies under the light cyan one, which stands a pixel lower and to the right.
+    const Box light = BoxOf(after, 11, 5, 35, 40, 55), dark = BoxOf(after, 0, 5, 35, 40, 55);
+    EXPECT_EQ(light.x1, dark.x1 + 1) << "light cyan copy a pixel right of the black one";
+    EXPECT_EQ(light.y1, dark.y1 + 1) << "light cyan copy a pixel below the black one";
     ASSERT_GT(DosPath(start).size(), 22u);
     EXPECT_EQ(Patch(after, 181, 40, 400, 49), Patch(before, 181, 40, 400, 49));
     EXPECT_EQ(ColoursIn(after, 40, 40, 180, 50), std::set<int>{8});

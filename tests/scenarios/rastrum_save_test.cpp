@@ -105,6 +105,23 @@ TEST(RastrumSave, WritesIntoTheDirectoryChosenLast) {
     ExpectTextWidth(files, 11, 9, 463, 1, 36);
 }
 
+// After a CHDIR by a relative path, LOAD looks for the icon below the new current directory by the
+// path typed, but SAVE writes into the current directory itself.
+TEST(RastrumSave, AfterARelativeChdirWritesIntoTheCurrentDirectory) {
+    TempDir dir;
+    fs::create_directories(dir / "S" / "S");
+    const PixelGrid grid = Pattern();
+    WriteBytes(dir / "S" / "S" / "ABC.ICO", IconBytes(grid));
+    auto r = RunRastrum(ToMenu() + Choose(Chdir) + Enter("S") + LoadName("ABC") + Choose(Save), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Tones(r.out).empty()) << r.out;
+    const auto saved = FindFile(dir / "S", "ABC.ktp");
+    ASSERT_TRUE(saved.has_value());
+    ExpectImageOf(*saved, grid);
+    EXPECT_FALSE(FindFile(dir / "S" / "S", "ABC.ktp").has_value()) << "written by the CHDIR path";
+    EXPECT_TRUE(VisibleFiles(dir.path) == std::vector<std::string>{"S"});
+}
+
 // A directory where no file can be created: SAVE answers with the tone and the program goes on.
 TEST(RastrumSave, RefusesADirectoryWhereNoFileCanBeCreated) {
     if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
