@@ -75,6 +75,28 @@ TEST_F(Clock, DrawingTakesAsLongAsOnThePcOfTheDay) {
     CloseGraph();
 }
 
+TEST_F(Clock, EveryPixelCostsTheSameHoweverTheCallsSplitThem) {
+    // A call costs a fixed part plus a share per pixel set. A thousand pixels more cost the same
+    // whether one bar adds them or a thousand cheap calls add one each, to within the microsecond each
+    // measurement may round away.
+    int driver = VGA, mode = VGAHi;
+    InitGraph(driver, mode, "");
+    SetColor(15);
+    SetFillStyle(SolidFill, 15);
+    const std::int64_t onePixelCalls = EmulatedUs([] {
+        for (int i = 0; i < 1000; ++i) PutPixel(i % 600, 10, 15);
+    });
+    const std::int64_t twoPixelCalls = EmulatedUs([] {
+        for (int i = 0; i < 1000; ++i) Line(i % 600, 20, i % 600 + 1, 20);
+    });
+    const std::int64_t oneBarOfOne = EmulatedUs([] { Bar(0, 100, 0, 100); });
+    const std::int64_t oneBarOf1001 = EmulatedUs([] { Bar(0, 100, 6, 242); }); // 7 x 143
+    EXPECT_GT(oneBarOf1001 - oneBarOfOne, 10);
+    EXPECT_NEAR(static_cast<double>(twoPixelCalls - onePixelCalls),
+                static_cast<double>(oneBarOf1001 - oneBarOfOne), 2.0);
+    CloseGraph();
+}
+
 TEST_F(Clock, RandomIsTheSameSequenceEveryRun) {
     RandomReset();
     std::vector<int> first;

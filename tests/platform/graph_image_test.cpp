@@ -101,6 +101,23 @@ TEST_F(GraphTest, PutImageCopiesAndLeavesNeighboursSharingAScreenByte) {
     EXPECT_EQ(At(320, 242), 5);
 }
 
+TEST_F(GraphTest, PutImageInNotModeDrawsTheInverseColourIndex) {
+    // Mode 4 puts 15 - c for each colour c of the picture, whatever was on the screen.
+    for (int x = 0; x < 16; ++x) PutPixel(x, 0, x);
+    std::vector<std::uint8_t> buffer(ImageSize(0, 0, 15, 0));
+    GetImage(0, 0, 15, 0, buffer);
+    Fill(100, 100, 120, 102, 6);
+    PutImage(102, 101, buffer, 4);
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(At(102 + x, 101), 15 - x) << x;
+        EXPECT_EQ(GetPixel(102 + x, 101), 15 - x) << x;
+    }
+    EXPECT_EQ(At(101, 101), 6);
+    EXPECT_EQ(At(118, 101), 6);
+    EXPECT_EQ(At(110, 100), 6);
+    EXPECT_EQ(At(110, 102), 6);
+}
+
 TEST_F(GraphTest, PutImageDrawsNothingPastTheLeftTopOrRightEdge) {
     Paint(0, 0, 31, 31);
     std::vector<std::uint8_t> buffer(518);

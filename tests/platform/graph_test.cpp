@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,33 @@ TEST_F(GraphTest, LinesIncludeBothEndsInEveryDirection) {
             const int n = xMajor ? CountSet(at, 0, at, 479) : CountSet(0, at, 639, at);
             EXPECT_EQ(n, 1) << "at " << at;
         }
+    }
+}
+
+TEST_F(GraphTest, LinesTakeTheMinorStepAtAnExactHalf) {
+    // Step k of the longer axis puts the shorter one at k * minor / major rounded to the nearest, a
+    // half going on towards the end point; so a line drawn the other way round may differ at the halves.
+    struct Case {
+        int x1, y1, x2, y2;
+        std::vector<std::pair<int, int>> pixels;
+    };
+    const Case cases[] = {
+        {10, 10, 12, 11, {{10, 10}, {11, 11}, {12, 11}}},
+        {12, 11, 10, 10, {{12, 11}, {11, 10}, {10, 10}}},
+        {10, 10, 11, 12, {{10, 10}, {11, 11}, {11, 12}}},
+        {11, 12, 10, 10, {{11, 12}, {10, 11}, {10, 10}}},
+        {10, 10, 14, 11, {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 11}}},
+        {10, 10, 16, 13, {{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}, {15, 13}, {16, 13}}},
+        {16, 13, 10, 10, {{16, 13}, {15, 12}, {14, 12}, {13, 11}, {12, 11}, {11, 10}, {10, 10}}},
+        {20, 10, 18, 11, {{20, 10}, {19, 11}, {18, 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        ClearViewPort();
+        SetColor(9);
+        Line(c.x1, c.y1, c.x2, c.y2);
+        for (const auto& [x, y] : c.pixels) EXPECT_EQ(At(x, y), 9) << x << "," << y;
+        EXPECT_EQ(CountSet(0, 0, 639, 479), static_cast<int>(c.pixels.size()));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,62 @@ TEST_F(GraphTest, SmallFontScalesWithItsSize) {
     const Box box = SetPixelsBox();
     EXPECT_EQ(box.top, 50);
     EXPECT_EQ(box.bottom, 55);
+}
+
+TEST_F(GraphTest, SmallFontRoundsItsPointsToTheNearestPixel) {
+    // The font's points are pixels at size 6, scaled by size / 6 and rounded: at size 4 the base line
+    // 10 lands on 6.67, so 7, and the bar of "-" from 0,5 to 4,5 on 0 to 2.67 (3) at 3.33 (3); at
+    // size 1 the base line lands on 1.67 (2) and the bar on 0 to 0.67 (1) at 0.83 (1).
+    struct Segment {
+        int x1, y1, x2, y2; // upright or level, both ends included, from the text's corner
+    };
+    struct Case {
+        const char* text;
+        int size;
+        std::vector<Segment> strokes;
+    };
+    const Case cases[] = {
+        {"I", 4, {{0, 0, 0, 7}}},
+        {"I", 1, {{0, 0, 0, 2}}},
+        {"-", 4, {{0, 3, 3, 3}}},
+        {"-", 1, {{0, 1, 1, 1}}},
+        {"H", 4, {{0, 0, 0, 7}, {4, 0, 4, 7}, {0, 3, 4, 3}}},
+        {"II", 4, {{0, 0, 0, 7}, {2, 0, 2, 7}}}, // the advance of 3 is 2 pixels
+        {"II", 1, {{0, 0, 0, 2}, {1, 0, 1, 2}}}, // and here 0.5, so 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " at size " << c.size);
+        ClearViewPort();
+        SetColor(15);
+        SetTextStyle(SmallFont, HorizDir, c.size);
+        OutTextXY(50, 60, c.text);
+        std::set<std::pair<int, int>> expected;
+        for (const Segment& s : c.strokes)
+            for (int y = s.y1; y <= s.y2; ++y)
+                for (int x = s.x1; x <= s.x2; ++x) expected.insert({50 + x, 60 + y});
+        for (const auto& [x, y] : expected) EXPECT_EQ(At(x, y), 15) << x << "," << y;
+        EXPECT_EQ(CountSet(0, 0, 639, 479), static_cast<int>(expected.size()));
+    }
+}
+
+TEST_F(GraphTest, SmallFontThatWasNeverRegisteredDrawsInTheBitmapFont) {
+    for (const int size : {1, 2}) {
+        SCOPED_TRACE(size);
+        ReplaySetUp({});
+        int driver = VGA;
+        int mode = VGAHi;
+        InitGraph(driver, mode, "resultaat");
+        SetColor(14);
+        SetTextStyle(DefaultFont, HorizDir, size);
+        OutTextXY(30, 40, "HI");
+        const auto bitmap = Screen();
+        ClearViewPort();
+        SetTextStyle(SmallFont, HorizDir, size);
+        OutTextXY(30, 40, "HI");
+        EXPECT_GT(CountSet(0, 0, 639, 479), 0);
+        EXPECT_EQ(Screen(), bitmap);
+        EXPECT_EQ(CountSet(0, 0, 639, 479), CountSet(30, 40, 30 + 16 * size - 1, 40 + 8 * size - 1));
+    }
 }
 
 TEST_F(GraphTest, SmallFontIsClippedAtTheScreenEdge) {

@@ -387,3 +387,66 @@ TEST(TegelzetExport, FullDiskEndsWithTheRunTimeErrorAndKeepsTheEarlierFile) {
     EXPECT_EQ(FilesIn(disk.path), (std::vector<std::string>{"ABCD.ico", "FILL", "PIC.KTP"}));
     EXPECT_EQ(testing_support::ReadBytes(disk.path / "ABCD.ico"), earlier);
 }
+
+// The name field takes 8 characters: a ninth typed is not part of the name.
+TEST(TegelzetExport, TheNameFieldTakesEightCharacters) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    auto result =
+        RunTegelzet(ViewThenSave + "move 20 20\nclick left 50\nwait 300\ntype abcdefghi\nwait 3300\n" +
+                        "key enter\nwait 8000\n",
+                    dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"ABCDEFGH.ico", "PIC.KTP"}));
+}
+
+// While a tile is picked the cursor is held in 5..630 across; after leaving by the right button the
+// menu shows it at its start place, and a later page that keeps the cursor hidden (INFO) has none.
+TEST(TegelzetExport, TheCursorRangeAndLeavingByTheRightButton) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    auto result = RunTegelzet(ViewThenSave +
+                                  "move 639 20\nwait 300\nscreen right.png\nshot right_memory.png\n"
+                                  "move 0 20\nwait 300\nscreen left.png\nshot left_memory.png\n"
+                                  "click right 50\nwait 1000\nshot menu.png\nscreen menu_screen.png\n" +
+                                  Choose(Info) + "wait 1000\nshot info.png\nscreen info_screen.png\n",
+                              dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(ShowsHand(LoadShot(dir / "right.png"), LoadShot(dir / "right_memory.png"), 630, 20));
+    EXPECT_TRUE(ShowsHand(LoadShot(dir / "left.png"), LoadShot(dir / "left_memory.png"), 5, 20));
+    const Shot menu = LoadShot(dir / "menu.png");
+    ExpectShows(menu, MenuBack);
+    EXPECT_TRUE(ShowsHand(LoadShot(dir / "menu_screen.png"), menu, 165, 165));
+    EXPECT_TRUE(SameImage(LoadShot(dir / "info.png"), LoadShot(dir / "info_screen.png")))
+        << "the cursor shown on the info page";
+}
+
+// A tile needs both frame corners dark grey: on the info page, a tile position with only one of them
+// dark grey is no tile, and a click there leaves SAVE waiting without the name box.
+TEST(TegelzetExport, OneDarkGreyCornerIsNoTile) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    const std::string toInfo =
+        std::string(StartUp) + Choose(View) + "wait 2000\nclick right 50\nwait 500\n" + Choose(Info);
+    auto first = RunTegelzet(toInfo + "shot info.png\n", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const Shot info = LoadShot(dir / "info.png");
+    std::optional<Point> place;
+    for (int row = 0; row <= 10 && !place; ++row)
+        for (int column = 0; column < 16 && !place; ++column) {
+            const bool topLeft = info.At(2 + 40 * column, 2 + 40 * row) == 8;
+            const bool bottomRight = info.At(37 + 40 * column, 37 + 40 * row) == 8;
+            if (topLeft != bottomRight) place = Point{20 + 40 * column, 20 + 40 * row};
+        }
+    ASSERT_TRUE(place.has_value()) << "no tile position on the info page with one dark grey corner";
+
+    auto second = RunTegelzet(toInfo + "click right 50\nwait 500\n" + Choose(Save) + "move " +
+                                  std::to_string(place->x) + " " + std::to_string(place->y) +
+                                  "\nclick left 50\nwait 300\nshot after.png\n",
+                              dir.path);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const Shot after = LoadShot(dir / "after.png");
+    EXPECT_FALSE(Shows(after, NameBoxUp)) << place->x << "," << place->y;
+    EXPECT_GT(CountColour(after, 9, 0, 461, 639, 479), 30) << "the pick hint: still waiting for a tile";
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"PIC.KTP"});
+}
