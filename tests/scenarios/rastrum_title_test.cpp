@@ -104,6 +104,8 @@ constexpr Area TitleTexts[] = {
     {495, 300, 555, 330, 14, 1, "START's yellow label"},
     {185, 322, 460, 331, 1, 1, "the box's line in blue"},
     {110, 380, 520, 397, 10, 1, "the prompt in light green"},
+    {110, 380, 520, 380, 10, 1, "the prompt's light green copy begins on row 380"},
+    {111, 381, 520, 381, 2, 1, "the prompt's green copy a row lower"},
 };
 
 TEST(RastrumTitle, DrawsTheTitleScreenAndThePrompt) {
@@ -113,6 +115,25 @@ TEST(RastrumTitle, DrawsTheTitleScreenAndThePrompt) {
     const Shot s = LoadShot(dir / "title.png");
     ExpectShows(s, TitleScreen);
     ExpectShows(s, TitleTexts);
+    EXPECT_EQ(CountColour(s, 10, 1, 341, 638, 379) + CountColour(s, 2, 1, 341, 638, 379), 0)
+        << "nothing of the prompt above row 380";
+    // The prompt's first letter stands in column 110 (the second in 128, should the first be lit).
+    EXPECT_EQ(RightmostOf(s, 10, 1, 380, 109, 397), std::nullopt) << "nothing of the prompt left of 110";
+    EXPECT_EQ(RightmostOf(s, 2, 1, 381, 110, 398), std::nullopt) << "nor of its green copy left of 111";
+    const auto leftmost = [&s](int colour, int y1, int y2, int from = 1) {
+        for (int x = from; x < 639; ++x)
+            if (CountColour(s, colour, x, y1, x, y2) > 0) return x;
+        return -1;
+    };
+    EXPECT_TRUE(leftmost(10, 380, 397) == 110 || leftmost(10, 380, 397) == 128)
+        << "the prompt's light green copy begins in column 110";
+    EXPECT_TRUE(leftmost(2, 381, 398) == 111 || leftmost(2, 381, 398) == 129)
+        << "its green copy a column to the right";
+    // The last letter, P, is still as the prompt's first drawing left it: its cell from (506, 380).
+    EXPECT_EQ(leftmost(10, 380, 395, 504), 506) << "the prompt's last letter begins in column 506";
+    const Area lastLetter[] = {{506, 380, 521, 380, 10, 1, "the prompt's last letter begins on row 380"}};
+    ExpectShows(s, lastLetter);
+    EXPECT_EQ(CountColour(s, 10, 1, 396, 638, 478), 0) << "nothing of the prompt below row 395";
     EXPECT_TRUE(LitLetter(s).has_value()) << "one letter of the prompt lit, with its black line";
 }
 
