@@ -594,3 +594,26 @@ TEST(RastrumTitle, TheCursorStopsOnTheEdgesOfTheButtonBand) {
         ExpectShows(seen, hand);
     }
 }
+
+// Every round through the help text comes in one colour from 2 to 15, never the blue of the first
+// copies: forty rounds, each seen on its first page.
+TEST(RastrumTitle, EveryRoundOfHelpComesInAColourFromTwoToFifteen) {
+    TempDir dir;
+    constexpr int Rounds = 40;
+    std::ostringstream s;
+    s << OpenHelp();
+    for (int round = 1; round <= Rounds; ++round) {
+        for (int page = 1; page <= 4; ++page) s << "click left 1\nwait 300\n";
+        s << "shot round" << round << ".png\n";
+    }
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        const HelpPage shown = PageOf(LoadShot(dir / ("round" + std::to_string(round) + ".png")));
+        EXPECT_EQ(shown.firstLine, 1);
+        ASSERT_EQ(shown.colours.size(), 1u) << "one colour apart from the blue copy";
+        EXPECT_GE(*shown.colours.begin(), 2);
+        EXPECT_LE(*shown.colours.begin(), 15);
+    }
+}
