@@ -190,3 +190,40 @@ TEST(RastrumMenu, OnlyTheLeftButtonPlacesTheMenuAndTheCursorStartsInsideIt) {
     ExpectShows(seen, hand);
     EXPECT_NE(Patch(seen, 260, 215, 275, 230), Patch(moved, 260, 215, 275, 230)) << "no cursor there";
 }
+
+// EXIT's dissolve paints black blocks of 6 x 6 pixels: midway, every black run across or down the
+// dark grey ground at the bottom of the screen is at least 6 pixels long.
+TEST(RastrumMenu, ExitDissolvesInBlocksOfSixBySix) {
+    TempDir dir;
+    std::ostringstream s;
+    s << ToMenu() << "move " << Exit.x << " " << Exit.y << "\nclick left 50\nwait 900\nshot d1.png\n"
+      << "wait 300\nshot d2.png\nwait 60000\n";
+    auto r = RunRastrum(s.str(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    constexpr int X1 = 1, Y1 = 401, X2 = 638, Y2 = 478;
+    int runs = 0;
+    for (const char* name : {"d1.png", "d2.png"}) {
+        SCOPED_TRACE(name);
+        const Shot d = LoadShot(dir / name);
+        // Runs that touch the region's edge may go on outside it.
+        for (int y = Y1; y <= Y2; ++y)
+            for (int x = X1; x <= X2; ++x) {
+                if (d.At(x, y) != 0 || d.At(x - 1, y) == 0) continue;
+                int end = x;
+                while (end + 1 <= X2 && d.At(end + 1, y) == 0) ++end;
+                if (x == X1 || end == X2) continue;
+                ++runs;
+                EXPECT_GE(end - x + 1, 6) << "across at (" << x << ", " << y << ")";
+            }
+        for (int x = X1; x <= X2; ++x)
+            for (int y = Y1; y <= Y2; ++y) {
+                if (d.At(x, y) != 0 || d.At(x, y - 1) == 0) continue;
+                int end = y;
+                while (end + 1 <= Y2 && d.At(x, end + 1) == 0) ++end;
+                if (y == Y1 || end == Y2) continue;
+                ++runs;
+                EXPECT_GE(end - y + 1, 6) << "down at (" << x << ", " << y << ")";
+            }
+    }
+    EXPECT_GT(runs, 20) << "shots taken before or after the dissolve";
+}

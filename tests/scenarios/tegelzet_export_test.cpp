@@ -450,3 +450,27 @@ TEST(TegelzetExport, OneDarkGreyCornerIsNoTile) {
     EXPECT_GT(CountColour(after, 9, 0, 461, 639, 479), 30) << "the pick hint: still waiting for a tile";
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"PIC.KTP"});
 }
+
+// Leaving SAVE by the right button hides the cursor while the menu is drawn again: sampled every
+// millisecond from the press, once the menu window is in video memory the hand shows only at the menu's
+// start place, never where it was during the pick.
+TEST(TegelzetExport, TheCursorIsHiddenWhileTheMenuIsDrawnAfterTheRightButton) {
+    TempDir dir;
+    WriteKtp(dir / "PIC.KTP", Diagonals());
+    constexpr int Samples = 60;
+    std::string script = ViewThenSave + "wait 300\npress right\n";
+    for (int i = 0; i < Samples; ++i)
+        script += "wait 1\nscreen s" + std::to_string(i) + ".png\nshot m" + std::to_string(i) + ".png\n";
+    script += "release right\nwait 500\n";
+    auto result = RunTegelzet(script, dir.path);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    int drawn = 0;
+    for (int i = 0; i < Samples; ++i) {
+        const Shot memory = LoadShot(dir / ("m" + std::to_string(i) + ".png"));
+        if (!Shows(memory, MenuBack)) continue;
+        ++drawn;
+        const Shot screen = LoadShot(dir / ("s" + std::to_string(i) + ".png"));
+        EXPECT_TRUE(SameImage(screen, memory) || ShowsHand(screen, memory, 165, 165)) << "sample " << i;
+    }
+    EXPECT_GT(drawn, 0) << "the menu never came back";
+}
