@@ -3,6 +3,7 @@
 #   bash scripts/setup.sh            everything: the programs, the tests and the benchmarks
 #   bash scripts/setup.sh programs   only what building and running the programs needs
 #   bash scripts/setup.sh page       what building and serving the web page needs (scripts/web.sh)
+#   bash scripts/setup.sh windows    what building and testing the Windows version needs (scripts/windows.sh)
 set -euo pipefail
 # Building and running tegelzet, rastrum and ktpico and the image loader; a screenshot goes to the
 # user's pictures directory.
@@ -20,7 +21,16 @@ checks=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xdotool x11-a
         python3-gi gir1.2-gdkpixbuf-2.0 dpkg-dev lintian
         emscripten chromium clang libclang-rt-14-dev clang-format-14
         node-acorn node-cjs-module-lexer node-undici libbrotli1 libc-ares2 libicu72 libnghttp2-14 libuv1)
+# Without their recommends, which for Wine are a desktop's worth of packages.
+options=()
 case "${1:-all}" in
+  # The cross compiler, Wine to run what it makes, zlib for it, the installer's compiler, dpkg-source
+  # and GoogleTest's sources for the libraries built from source, zip, and a display for the window test.
+  windows)
+    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev nsis dpkg-dev
+              googletest zip xvfb)
+    options=(--no-install-recommends)
+    ;;
   programs) packages=("${programs[@]}") ;;
   # The page: the native build that makes its samples and icons, Emscripten, and Python's web server.
   page) packages=("${programs[@]}" emscripten python3) ;;
@@ -29,7 +39,7 @@ case "${1:-all}" in
     # Node and npm for the browser tests, unless a Node of another origin is already there.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
-  *) echo "usage: bash scripts/setup.sh [programs|page]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/setup.sh [programs|page|windows]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -41,5 +51,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
 fi

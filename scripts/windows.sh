@@ -22,20 +22,8 @@ mingw=x86_64-w64-mingw32
 started=$SECONDS
 say() { echo "windows.sh: $* ($((SECONDS - started)) s)"; }
 
-# The tools, from Debian. The native build's own packages (cmake, ninja) come with setup.sh.
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev nsis dpkg-dev
-          googletest zip xvfb)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q -E "install ok (installed|triggers-(pending|awaited))" ||
-    missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The tools, from Debian: setup.sh keeps the list.
+bash scripts/setup.sh windows
 
 # Debian's source packages through an apt configuration of this build's own: the machine's own
 # archives as deb-src lines, with lists kept here. The system's sources and lists stay as they are.
