@@ -184,4 +184,9 @@ function(ktp_install_check)
   set(ktp_planned "${planned}" PARENT_SCOPE)
 endfunction()
 
+# A prefix given relative to the folder the install runs in is named whole from here on: the list of
+# installed files and the build's record of the install would hold nothing usable otherwise.
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
+  get_filename_component(CMAKE_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+endif()
 ktp_install_check()

@@ -92,9 +92,10 @@ grep -q "The free space was not checked: df is missing or gave no answer" <<<"$r
 cmp -s "$prefix/$list" "$p/$list" || fail "unchecked: the install's list differs from the whole install's"
 sh "$p/bin/uninstall-ktp_icons" >/dev/null 2>&1 || fail "unchecked: the removal script failed"
 
-# Stopped partway: the list names all the install would have copied, and the removal leaves nothing.
+# Stopped partway: the list names all the install would have copied, and the removal leaves nothing;
+# the prefix is given relative to the folder the install runs in, and the build's record names it whole.
 p=$dir/partway
-report=$(trap '' XFSZ; ulimit -f 64; "$cmake" --install "$build" --prefix "$p" 2>&1) &&
+report=$(cd "$dir" && trap '' XFSZ && ulimit -f 64 && "$cmake" --install "$build" --prefix partway 2>&1) &&
     fail "partway: the install under a 64 KiB file limit succeeded"
 grep -qF "Should the install stop partway, $p/bin/uninstall-ktp_icons removes what it copied" <<<"$report" ||
     fail "partway: the install did not say what removes a half install: $report"
