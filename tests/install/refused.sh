@@ -3,10 +3,10 @@
 # written, where a file stands where it needs a folder or a folder where it puts a file, or where less
 # space is free than the copies take, it refuses with one line saying why and what to do, and the
 # prefix holds afterwards exactly what it held before. Where df says nothing it goes on and says the
-# space was not checked. A copy that fails even so (a file size limit stands in for a disk that
-# fills) leaves the list of the whole install and its removal script, and the build's uninstall target
-# then takes away what was copied.
-# Every prefix is in the build folder; df is a stand-in where its answer matters.
+# space was not checked; over an install of its own it needs next to no space. A copy that fails even
+# so (a file size limit stands in for a disk that fills) leaves the list of the whole install and its
+# removal script, and the build's uninstall target then takes away what was copied. Every prefix is in
+# the build folder; df is a stand-in where its answer matters.
 #   bash tests/install/refused.sh BUILD_DIR CMAKE
 source "$(dirname "$0")/installed.bash"
 cmake=$2
@@ -91,6 +91,13 @@ grep -q "The free space was not checked: df is missing or gave no answer" <<<"$r
     fail "unchecked: the install does not say the space was not checked: $report"
 cmp -s "$prefix/$list" "$p/$list" || fail "unchecked: the install's list differs from the whole install's"
 sh "$p/bin/uninstall-ktp_icons" >/dev/null 2>&1 || fail "unchecked: the removal script failed"
+
+# Over an install of its own the files replace what takes the same space: 100 KiB free are enough.
+p=$dir/again
+"$cmake" --install "$build" --prefix "$p" >/dev/null 2>&1 || fail "again: the first install failed"
+report=$(PATH=$(df_stand_in 100) "$cmake" --install "$build" --prefix "$p" 2>&1) ||
+    fail "again: the install over its own files was refused: $report"
+sh "$p/bin/uninstall-ktp_icons" >/dev/null 2>&1 || fail "again: the removal script failed"
 
 # Stopped partway: the list names all the install would have copied, and the removal leaves nothing;
 # the prefix is given relative to the folder the install runs in, and the build's record names it whole.
