@@ -1,39 +1,26 @@
-# The install's first rule: it refuses, before it copies anything, when the build lacks a file that a
-# later rule would copy (a build of some targets only, such as the programs alone), and says what to
-# build, so that an install never stops halfway. What the rules copy is read from the install scripts
-# CMake generates, one per folder, so that every rule of every folder is covered as it is written.
+# The install's first rules, before any folder's own. It copies nothing unless it can copy everything:
+# the check refuses when the build lacks a file, a folder cannot be written or the space is short
+# (install_check_run.cmake). Then the list of what will be installed and the removal script are put in
+# place before anything else, so that a copy that fails even so leaves an install its removal takes
+# away; the list is written again at the end from what was copied (desktop/uninstall).
+set(KTP_LIST_FILE ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/installed-files)
+set(KTP_UNINSTALL_NAME uninstall-${PROJECT_NAME})
+set(KTP_UNINSTALLER ${PROJECT_BINARY_DIR}/desktop/uninstall/${KTP_UNINSTALL_NAME})
 install(CODE "set(ktp_build_root \"${PROJECT_BINARY_DIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_check_run.cmake)
+install(CODE "set(ktp_build_root \"${PROJECT_BINARY_DIR}\")
+set(ktp_list_file \"${KTP_LIST_FILE}\")
+set(ktp_bindir \"${CMAKE_INSTALL_BINDIR}\")
+set(ktp_uninstaller \"${KTP_UNINSTALLER}\")
+include(\"${CMAKE_CURRENT_LIST_DIR}/uninstall/installed_list.cmake\")" COMPONENT uninstaller)
 install(CODE [[
-  set(missing "")
-  set(scripts "${ktp_build_root}/cmake_install.cmake")
-  while(scripts)
-    list(POP_FRONT scripts script)
-    file(READ "${script}" text)
-    string(REGEX MATCHALL "include\\(\"[^\"]*/cmake_install\\.cmake\"\\)" folders "${text}")
-    foreach(folder IN LISTS folders)
-      string(REGEX REPLACE "^include\\(\"(.*)\"\\)$" "\\1" folder "${folder}")
-      list(APPEND scripts "${folder}")
-    endforeach()
-    string(REGEX MATCHALL "file\\(INSTALL DESTINATION [^)]*\\)" rules "${text}")
-    foreach(rule IN LISTS rules)
-      if(rule MATCHES " OPTIONAL " OR NOT rule MATCHES " FILES (.*)\\)$")
-        continue()
-      endif()
-      string(REGEX MATCHALL "\"[^\"]+\"" sources "${CMAKE_MATCH_1}")
-      foreach(source IN LISTS sources)
-        string(REPLACE "\"" "" source "${source}")
-        if(NOT EXISTS "${source}")
-          list(APPEND missing "${source}")
-        endif()
-      endforeach()
-    endforeach()
-  endwhile()
-  list(LENGTH missing count)
-  if(count GREATER 0)
-    list(GET missing 0 first)
-    # A notice keeps the command on a line of its own, unwrapped, to be copied.
-    message(NOTICE "This build lacks ${count} of the files the install copies (the first: ${first}).\n"
-            "Build it whole first:\n  cmake --build ${ktp_build_root}")
-    message(FATAL_ERROR "nothing was installed")
+  # Only where the removal script is among what the install copies (not in a build without it).
+  get_filename_component(name "${ktp_uninstaller}" NAME)
+  set(script "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ktp_bindir}/${name}")
+  list(FIND ktp_planned "${script}" index)
+  if(index GREATER -1)
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ktp_bindir}" TYPE PROGRAM FILES "${ktp_uninstaller}")
+    ktp_write_installed_list("${ktp_planned}")
+    message(STATUS "Should the install stop partway, ${script} removes what it copied")
   endif()
-]])
+]] COMPONENT uninstaller)

@@ -34,13 +34,17 @@ refused() {
     { cat "$dir/part.log"; echo "FAIL: the programs' build"; exit 1; }
 refused part "the programs and samples alone"
 
-# The start command's build, whole; then without its image loader, which the build makes again.
+# The start command's build, whole; then without its image loader or a sample, which the build makes again.
 PATH="$dir/stand-ins:$PATH" JOBS=2 bash "$source_dir/scripts/start.sh" --build-only "$dir/build" >"$dir/start.log" 2>&1 ||
     { cat "$dir/start.log"; echo "FAIL: bash scripts/start.sh --build-only"; exit 1; }
 loader=$(find "$dir/build" -name 'libpixbufloader-ktp.so' | head -1)
 [ -n "$loader" ] || fail "the start command's build made no image loader"
 rm -f "$loader"
 refused part "the build without its image loader"
+# Then without one of the samples, copied by a rule of many files, which the rest of the build has.
+"$cmake" --build "$dir/build" >"$dir/loader.log" 2>&1 || { cat "$dir/loader.log"; fail "the build of the loader"; }
+rm -f "$dir/build/samples/APPEL.KTP"
+refused part "the build without one of its samples"
 "$cmake" --build "$dir/build" >"$dir/again.log" 2>&1 || { cat "$dir/again.log"; fail "the build the refusal names"; }
 
 report=$("$cmake" --install "$dir/build" --prefix "$dir/prefix" 2>&1) || fail "the install after the start command: $report"
