@@ -1,10 +1,11 @@
 # Run by the install before it copies anything: it refuses, with a line saying why and what to do,
 # when the build lacks a file that a rule copies (a build of some targets only, such as the programs
 # alone), when a folder the files go into can be neither made nor written (a system folder without
-# sudo, a folder of another user, a file in the way), or when a file system there has less free space
-# than the copies take. What the rules copy is read from the install scripts CMake generates, one per
-# folder, so that every rule of every folder is covered as it is written; the rules copy files, none a
-# folder. Leaves ktp_planned: every file to be copied, named as the install will name it.
+# sudo, a folder of another user, a file in the way), when a folder stands where a file goes, or when
+# a file system there has less free space than the copies take. What the rules copy is read from the
+# install scripts CMake generates, one per folder, so that every rule of every folder is covered as it
+# is written; the rules copy files, none a folder. Leaves ktp_planned: every file to be copied, named
+# as the install will name it.
 #   Set before: ktp_build_root, the build folder.
 
 # The reason and the advice, as a notice that keeps a command on a line of its own to be copied.
@@ -147,7 +148,8 @@ function(ktp_install_check)
   foreach(base IN LISTS bases)
     string(RANDOM LENGTH 12 tag)
     set(probe "${base}/.ktp-install-probe-${tag}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E touch "${probe}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E touch "${probe}" RESULT_VARIABLE status
+                    OUTPUT_QUIET ERROR_QUIET)
     if(NOT status EQUAL 0)
       ktp_refuse("The install may not write in ${base} (read-only, or another user's): "
                  "install with sudo, or for yourself alone with --prefix ~/.local.")
@@ -177,8 +179,9 @@ function(ktp_install_check)
   foreach(mount IN LISTS mounts)
     string(MD5 mount_key "${mount}")
     if(mount_need_${mount_key} GREATER mount_free_${mount_key})
-      ktp_refuse("Too little space on ${mount}: the install needs ${mount_need_${mount_key}} KiB there and "
-                 "${mount_free_${mount_key}} KiB are free. Free some space, or install elsewhere with --prefix DIR.")
+      ktp_refuse("Too little space on ${mount}: the install needs ${mount_need_${mount_key}} KiB there "
+                 "and ${mount_free_${mount_key}} KiB are free. Free some space, or install elsewhere "
+                 "with --prefix DIR.")
     endif()
   endforeach()
   set(ktp_planned "${planned}" PARENT_SCOPE)

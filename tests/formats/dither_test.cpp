@@ -123,6 +123,54 @@ TEST(Dither, ASoftEdgeOnBlackTakesOnlyTheColoursOfTheEdge) {
     EXPECT_GT(redInTheFaint, 10);
 }
 
+// A grey a hair off a screen grey is that grey: of a mix, each of the two must take at least 1/16. Each
+// grey here has only greys near it, and only one mix, of the two screen greys either side of it:
+//   172: 170 and 255, white's share (172 - 170) / 85 = 0.024, under 1/16 (0.0625): all 170.
+//   175: 5 / 85 = 0.059, under 1/16: all 170.        176: 6 / 85 = 0.071, over: some white shows.
+//   249: 79 / 85 = 0.929, 170's share 0.071: some 170 shows.
+//   250: 80 / 85 = 0.941, 170's share 0.059: all white. 252: 82 / 85 = 0.965: all white.
+TEST(Dither, AColourAHairOffAScreenColourIsThatColour) {
+    const struct {
+        std::uint8_t grey;
+        std::set<int> shown; // the indices of the rows the last row's colours do not reach
+    } cases[] = {{172, {7}}, {175, {7}}, {176, {7, 15}}, {249, {7, 15}}, {250, {15}}, {252, {15}}};
+    for (const auto& c : cases) {
+        RgbaPicture p = Filled({c.grey, c.grey, c.grey});
+        AddManyColours(p);
+        EXPECT_EQ(IndicesIn(MapToGrid(p, true), 0, 32, 0, 30), c.shown) << int{c.grey};
+    }
+}
+
+// Blue 85 is as near black as blue 170 by the red-mean measure: red and green are 0 in all three and
+// the blue differences are 85 and -85. Of two equally near the lower index is taken, so the first row
+// (left to right, 7/16 of 95% of the error on) starts with black:
+//   85 -> black (0), owing 80.75 * 7/16 = 35.33; 120.33 -> blue (1), owing -47.19 * 7/16 = -20.64;
+//   64.36 -> black, owing 26.75; 111.75 -> blue.
+// The second row runs right to left from the other end, owed the first row's error, likewise.
+TEST(Dither, OfTwoEquallyNearColoursTheLowerIndexIsTaken) {
+    RgbaPicture p = Filled({0, 0, 85});
+    AddManyColours(p);
+    const PixelGrid grid = MapToGrid(p, true);
+    const std::array<int, 4> firstRow = {0, 1, 0, 1};
+    for (std::size_t x = 0; x < firstRow.size(); ++x) EXPECT_EQ(grid[0][x], firstRow[x]) << x;
+}
+
+// Grey 30 shows as black (its CIELAB lightness 11.3 is 6.8 from black's, 17.9 from grey 85's), yet it
+// is a mix of black and grey 85 (85's share 30 / 85 = 0.35), and a pixel takes its own colour's mix
+// whatever it shows as; only of its neighbours does a dark pixel take just what each shows as. For a
+// grey the red-mean measure is the difference of the values, so below 42.5 is black:
+//   30 -> 0, owing 28.5 * 7/16 = 12.47; 42.47 -> 0 (just under), owing 40.35 * 7/16 = 17.65;
+//   47.65 -> 85 (index 8), owing -35.48 * 7/16 = -15.52; 14.48 -> 0, owing 6.02; 36.02 -> 0, owing
+//   14.97; 44.97 -> 85.
+TEST(Dither, ADarkGreyThatShowsAsBlackStillMixesInItsGrey) {
+    RgbaPicture p = Filled({30, 30, 30});
+    AddManyColours(p);
+    const PixelGrid grid = MapToGrid(p, true);
+    const std::array<int, 6> firstRow = {0, 0, 8, 0, 0, 8};
+    for (std::size_t x = 0; x < firstRow.size(); ++x) EXPECT_EQ(grid[0][x], firstRow[x]) << x;
+    EXPECT_EQ(IndicesIn(grid, 0, 32, 0, 30), (std::set<int>{0, 8}));
+}
+
 // The mean CIELAB distance between two pictures seen from a little way off: each blurred by a Gaussian of
 // one pixel's deviation (edges repeated), as the eye blurs a small icon.
 double BlurredDistance(const std::vector<std::array<double, 3>>& a,

@@ -32,27 +32,29 @@ TEST_P(ReplayScriptErrors, NameTheLineAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parser, ReplayScriptErrors,
-    ::testing::Values(BadScript{"jump 3\n", "line 1: unknown command \"jump\""},
-                      BadScript{"# first\n\nWait 5\n", "line 3: unknown command \"Wait\""},
-                      BadScript{"wait 5\r\nwait\r\n", "line 2: wait needs"},
-                      BadScript{"wait x\n", "line 1: \"x\" is not a whole number"},
-                      BadScript{"wait 1.5\n", "line 1: \"1.5\" is not a whole number"},
-                      BadScript{"wait -5\n", "line 1: -5 is out of range"},
-                      BadScript{"wait 99999999999999999999\n",
-                                "line 1: 99999999999999999999 is out of range"},
-                      BadScript{"wait 5 6\n", "line 1: too many arguments for wait"},
-                      BadScript{"move 10\n", "line 1: move needs"},
-                      BadScript{"move 10 y\n", "line 1: \"y\" is not a whole number"},
-                      BadScript{"press\n", "line 1: press needs a button"},
-                      BadScript{"press thumb\n", "line 1: unknown button \"thumb\""},
-                      BadScript{"release Left\n", "line 1: unknown button \"Left\""},
-                      BadScript{"click left soon\n", "line 1: \"soon\" is not a whole number"},
-                      BadScript{"click left 5 6\n", "line 1: too many arguments for click"},
-                      BadScript{"key pgup\n", "line 1: unknown key \"pgup\""},
-                      BadScript{"key\n", "line 1: key needs a key name"},
-                      BadScript{"wait 1\nshot\n", "line 2: shot needs a file name"},
-                      BadScript{"screen # no name\n", "line 1: screen needs a file name"},
-                      BadScript{"type 5 \xE2\x82\xAC\n", "line 1: type: a character"}));
+    ::testing::Values(
+        BadScript{"jump 3\n", "line 1: unknown command \"jump\""},
+        BadScript{"# first\n\nWait 5\n", "line 3: unknown command \"Wait\""},
+        BadScript{"wait 5\r\nwait\r\n", "line 2: wait needs"},
+        BadScript{"wait x\n", "line 1: \"x\" is not a whole number"},
+        BadScript{"wait 1.5\n", "line 1: \"1.5\" is not a whole number"},
+        BadScript{"wait -5\n", "line 1: -5 is out of range"},
+        BadScript{"wait 99999999999999999999\n", "line 1: 99999999999999999999 is out of range"},
+        BadScript{"wait 5 6\n", "line 1: too many arguments for wait"},
+        BadScript{"move 10\n", "line 1: move needs"},
+        BadScript{"move 10 y\n", "line 1: \"y\" is not a whole number"},
+        BadScript{"move -99999999999999999999 0\n", "line 1: -99999999999999999999 is out of range"},
+        BadScript{"move 0 -99999999999999999999\n", "line 1: -99999999999999999999 is out of range"},
+        BadScript{"press\n", "line 1: press needs a button"},
+        BadScript{"press thumb\n", "line 1: unknown button \"thumb\""},
+        BadScript{"release Left\n", "line 1: unknown button \"Left\""},
+        BadScript{"click left soon\n", "line 1: \"soon\" is not a whole number"},
+        BadScript{"click left 5 6\n", "line 1: too many arguments for click"},
+        BadScript{"key pgup\n", "line 1: unknown key \"pgup\""},
+        BadScript{"key\n", "line 1: key needs a key name"},
+        BadScript{"wait 1\nshot\n", "line 2: shot needs a file name"},
+        BadScript{"screen # no name\n", "line 1: screen needs a file name"},
+        BadScript{"type 5 \xE2\x82\xAC\n", "line 1: type: a character"}));
 
 TEST(ReplayScript, ABadScriptLoadsNothing) {
     ReplaySetUp({});
@@ -119,6 +121,24 @@ TEST_F(ReplayEvents, ArriveAtTheirExactTimeInScriptOrder) {
     EXPECT_EQ(Buttons(), 2 | 4);
     HostAdvance(17'000, false);
     EXPECT_EQ(Buttons(), 2);
+}
+
+// A place left of or above the screen is a place like any other: the driver clamps it to its range,
+// whose low edge after a reset is 0.
+TEST_F(ReplayEvents, AMoveToANegativePlaceIsClampedByTheDriver) {
+    const struct {
+        const char* line;
+        int x, y;
+    } cases[] = {
+        {"move -5 20", 0, 20}, {"move 30 -7", 30, 0}, {"move -1 -1", 0, 0}, {"move -640 -480", 0, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        const auto error = ReplayLoadScript(std::string(c.line) + "\nwait 60000\n");
+        ASSERT_FALSE(error.has_value()) << c.line << ": " << *error;
+        HostAdvance(0, false);
+        EXPECT_EQ(MouseDriverCursor().x, c.x) << c.line;
+        EXPECT_EQ(MouseDriverCursor().y, c.y) << c.line;
+    }
 }
 
 TEST_F(ReplayEvents, AWaitOfTheProgramTakesEverythingDueMeanwhile) {

@@ -64,7 +64,7 @@ for case in "${cases[@]}"; do
     as_user=()
     $set_up "$p"
     if [ ${#as_user[@]} -gt 0 ] && ! "${as_user[@]}" test -r "$build/cmake_install.cmake"; then
-        echo "$name: skipped, nobody cannot read the build to install it as a user"
+        echo "$name: skipped, the install cannot run as nobody here (${as_user[*]} test -r the build failed)"
         continue
     fi
     path=$PATH
@@ -74,9 +74,10 @@ for case in "${cases[@]}"; do
         fail "$name: the install succeeded"
     after=$(listing "$p")
     [ "$after" = "$before" ] ||
-        fail "$name: the refused install copied $(diff <(echo "$before") <(echo "$after") | grep '^>' | head -5 | tr '\n' ' ')"
+        fail "$name: the refused install copied $(LC_ALL=C comm -13 <(echo "$before") <(echo "$after") | head -5)"
     grep -qF "${line//@/$p}" <<<"$report" || fail "$name: the refusal does not say '${line//@/$p}': $report"
-    grep -q "nothing was installed" <<<"$report" || fail "$name: the refusal does not say nothing was installed: $report"
+    grep -q "nothing was installed" <<<"$report" ||
+        fail "$name: the refusal does not say nothing was installed: $report"
 done
 
 # The build's record of its last install, which the installs below replace, is put back at the end.
@@ -86,7 +87,8 @@ put_back() { if [ -f "$dir/record" ]; then cp "$dir/record" "$record"; else rm -
 
 # df without an answer: the install is whole, and says what it did not check.
 p=$dir/unchecked
-report=$(PATH=$(df_stand_in none) "$cmake" --install "$build" --prefix "$p" 2>&1) || fail "unchecked: the install failed: $report"
+report=$(PATH=$(df_stand_in none) "$cmake" --install "$build" --prefix "$p" 2>&1) ||
+    fail "unchecked: the install failed: $report"
 grep -q "The free space was not checked: df is missing or gave no answer" <<<"$report" ||
     fail "unchecked: the install does not say the space was not checked: $report"
 cmp -s "$prefix/$list" "$p/$list" || fail "unchecked: the install's list differs from the whole install's"
@@ -108,7 +110,7 @@ grep -qF "Should the install stop partway, $p/bin/uninstall-ktp_icons removes wh
     fail "partway: the install did not say what removes a half install: $report"
 if [ -f "$p/$list" ]; then
     cmp -s "$prefix/$list" "$p/$list" ||
-        fail "partway: the list differs from the whole install's: $(diff "$prefix/$list" "$p/$list" | grep '^[<>]' | head -5)"
+        fail "partway: the list differs from the whole install's: $(diff "$prefix/$list" "$p/$list" | grep '^[<>]')"
 else
     fail "partway: the install left no list of its files"
 fi

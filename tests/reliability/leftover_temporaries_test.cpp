@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -53,6 +54,22 @@ TEST(LeftoverTemporaries, OnlyTheTemporariesOfEndedWritersGo) {
     EXPECT_TRUE(fs::is_directory(dir / (".DIR." + dead + "-1.tmp")));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::exists(dir / liveFirst));
+}
+
+// Whether a writer runs is what the system answers of it now, never what an earlier check left in errno:
+// a sweep that found a dead writer's temporary first leaves ESRCH there, and the live writer's
+// temporary looked at next must stay. The directory holds the live one alone, so no listing order
+// matters; errno is set as each earlier answer would have left it.
+TEST(LeftoverTemporaries, ALiveWritersTemporaryStaysWhateverErrnoHeldBefore) {
+    const std::string live = std::to_string(getppid());
+    for (const int before : {0, ESRCH, EPERM, ENOENT}) {
+        testing_support::TempDir dir;
+        const std::string name = ".PIC.ico." + live + "-3.tmp";
+        testing_support::WriteText(dir / name, "being written");
+        errno = before;
+        RemoveLeftoverTemporaries(dir.path.string());
+        EXPECT_TRUE(fs::exists(dir / name)) << "errno " << before << " before the sweep";
+    }
 }
 
 } // namespace
