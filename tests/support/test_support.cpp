@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "test_system.h"
 
 #include "formats/grid_text.h"
 
@@ -33,6 +34,16 @@ unsigned TempDirSeed() {
     return hash;
 }
 } // namespace
+
+std::string OverdueReport(const std::vector<std::string>& argv, std::chrono::seconds deadline,
+                          const std::string& out, const std::string& err) {
+    std::string command;
+    for (const auto& a : argv) command += (command.empty() ? "" : " ") + a;
+    return "waited " + std::to_string(deadline.count()) + " s for `" + command +
+           "` to end and its output streams to close; killed it and what it started. "
+           "Its standard output so far: \"" +
+           out.substr(0, 2000) + "\"; its standard error: \"" + err.substr(0, 2000) + "\"";
+}
 
 TempDir::TempDir() {
     const unsigned seed = TempDirSeed();
