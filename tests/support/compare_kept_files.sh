@@ -18,7 +18,7 @@ status=0 same=0
 while IFS= read -r test; do
   if [ ! -d "$dir/$test" ]; then
     echo "not run now: $test"
-  elif diff -r -q "$earlier/$test" "$dir/$test"; then
+  elif diff -r -q --no-dereference "$earlier/$test" "$dir/$test"; then
     same=$((same + 1))
   else
     status=1

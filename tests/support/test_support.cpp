@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "test_system.h"
 
 #include "formats/grid_text.h"
 
@@ -34,6 +35,16 @@ unsigned TempDirSeed() {
 }
 } // namespace
 
+std::string OverdueReport(const std::vector<std::string>& argv, std::chrono::seconds deadline,
+                          const std::string& out, const std::string& err) {
+    std::string command;
+    for (const auto& a : argv) command += (command.empty() ? "" : " ") + a;
+    return "waited " + std::to_string(deadline.count()) + " s for `" + command +
+           "` to end and its output streams to close; killed it and what it started. "
+           "Its standard output so far: \"" +
+           out.substr(0, 2000) + "\"; its standard error: \"" + err.substr(0, 2000) + "\"";
+}
+
 TempDir::TempDir() {
     const unsigned seed = TempDirSeed();
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -58,7 +69,22 @@ void KeepForComparison(const fs::path& dir) {
     fs::create_directories(base, ec);
     int n = 0;
     while (fs::exists(base / std::to_string(n))) ++n;
-    fs::copy(dir, base / std::to_string(n), fs::copy_options::recursive, ec);
+    // Entry by entry: one copy of the whole tree stops at the first pipe or link it cannot copy and
+    // keeps only what it had reached by then, in the directory's order. Links are kept as links; a
+    // pipe or a device is no file to compare and is left out.
+    const fs::path copy = base / std::to_string(n);
+    fs::create_directory(copy, ec);
+    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path to = copy / it->path().lexically_relative(dir);
+        std::error_code each;
+        if (it->is_symlink(each))
+            fs::copy_symlink(it->path(), to, each);
+        else if (it->is_directory(each))
+            fs::create_directory(to, each);
+        else if (it->is_regular_file(each))
+            fs::copy_file(it->path(), to, each);
+    }
 }
 } // namespace
 

@@ -41,6 +41,10 @@ void EndAfter(unsigned seconds, const char* awaited);
 // Starts argv, stops it after a while as a user's interrupt or a kill does (SIGTERM; on Windows the
 // process is ended), waits for it and gives its exit code (128 + the signal when a signal ended it).
 int RunAndStop(const std::vector<std::string>& argv, std::chrono::milliseconds after);
+// What RunProcess throws for a child past its deadline, on every system alike: the command and what it
+// had written.
+std::string OverdueReport(const std::vector<std::string>& argv, std::chrono::seconds deadline,
+                          const std::string& out, const std::string& err);
 #ifndef _WIN32
 // In a forked child: becomes argv[0] run with argv, or ends with exit code 127 where it cannot.
 [[noreturn]] void ExecOrExit(const std::vector<std::string>& argv);

@@ -41,12 +41,6 @@ bool Ended(pid_t pid) {
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
 }
 
-std::string Joined(const std::vector<std::string>& argv) {
-    std::string text;
-    for (const auto& a : argv) text += (text.empty() ? "" : " ") + a;
-    return text;
-}
-
 } // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd,
@@ -113,12 +107,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
         if (f.fd >= 0) close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (overdue)
-        throw std::runtime_error("waited " + std::to_string(deadline.count()) + " s for `" + Joined(argv) +
-                                 "` to end and its output streams to close; killed it and what it started. "
-                                 "Its standard output so far: \"" +
-                                 result.out.substr(0, 2000) + "\"; its standard error: \"" +
-                                 result.err.substr(0, 2000) + "\"");
+    if (overdue) throw std::runtime_error(OverdueReport(argv, deadline, result.out, result.err));
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

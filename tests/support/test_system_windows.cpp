@@ -1,4 +1,5 @@
-// The tests' system side on Windows: CreateProcessW with pipes; no FIFOs, no permission bits, no
+// The tests' system side on Windows: CreateProcessW with pipes, each child in a job object of its own;
+// no FIFOs, no permission bits, no
 // resource limits and no small disks of a test's own, so the tests that need them skip.
 #include "test_support.h"
 #include "test_system.h"
@@ -7,8 +8,10 @@
 // After windows.h, which it needs first.
 #include <psapi.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -42,20 +45,38 @@ std::wstring Quoted(const std::wstring& arg) {
     return out + L"\"";
 }
 
-std::string Drain(HANDLE pipe) {
-    std::string text;
+// Takes what the pipe holds now into text, without waiting for more; false once it is empty and no
+// one holds its other end.
+bool TakeAvailable(HANDLE pipe, std::string& text) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
     std::array<char, 65536> chunk{};
-    DWORD n = 0;
-    while (ReadFile(pipe, chunk.data(), static_cast<DWORD>(chunk.size()), &n, nullptr) && n > 0)
+    while (available > 0) {
+        DWORD n = 0;
+        if (!ReadFile(pipe, chunk.data(), std::min<DWORD>(available, chunk.size()), &n, nullptr))
+            return false;
         text.append(chunk.data(), n);
-    CloseHandle(pipe);
-    return text;
+        available -= n;
+    }
+    return true;
 }
 
 struct Started {
     PROCESS_INFORMATION info{};
     HANDLE out = nullptr, err = nullptr;
+    // The child and all it starts: ending the job ends them all, as a process group's kill on POSIX;
+    // closing it (this process ended too) ends them as well.
+    HANDLE job = nullptr;
 };
+
+HANDLE NewJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr) throw std::runtime_error("cannot make a job object");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    return job;
+}
 
 Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool capture) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -84,7 +105,7 @@ Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool ca
     bool ok = false;
     for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
         if (attempt > 0) Sleep(200);
-        ok = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+        ok = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                             directory.empty() ? nullptr : directory.c_str(), &startup, &started.info) != 0;
     }
     CloseHandle(input);
@@ -109,15 +130,25 @@ Started Start(const std::vector<std::string>& argv, const fs::path& cwd, bool ca
         throw std::runtime_error(argv.at(0) + " runs as a Linux program, which cannot be waited for here: "
                                               "tests/windows_excluded.txt leaves such a test out");
     }
+    // In its job before it runs a single instruction, so that nothing it starts escapes the job.
+    started.job = NewJob();
+    if (!AssignProcessToJobObject(started.job, started.info.hProcess)) {
+        TerminateProcess(started.info.hProcess, 1);
+        throw std::runtime_error("cannot put " + argv.at(0) + " into a job object");
+    }
+    ResumeThread(started.info.hThread);
     return started;
 }
 
+// The child's exit code once it has ended; what it left running ends with its job.
 int WaitFor(const Started& started) {
     WaitForSingleObject(started.info.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(started.info.hProcess, &code);
     CloseHandle(started.info.hProcess);
     CloseHandle(started.info.hThread);
+    TerminateJobObject(started.job, 128 + 9);
+    CloseHandle(started.job);
     return static_cast<int>(code);
 }
 
@@ -130,7 +161,7 @@ SmallDisk::SmallDisk(const fs::path& where) : path(where) {
 SmallDisk::~SmallDisk() = default;
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& cwd,
-                         std::chrono::seconds /*deadline: not kept on Windows*/) {
+                         std::chrono::seconds deadline) {
     // A Linux program (/bin/sh, Python, ImageMagick) would be handed Windows' paths: the test is one
     // for Linux, and the line below has ctest count it as skipped (tests/CMakeLists.txt).
     if (argv.at(0).starts_with("/bin/") || argv.at(0).starts_with("/usr/")) {
@@ -140,10 +171,33 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& c
     }
     const Started started = Start(argv, cwd, true);
     ProcessResult result;
-    std::thread errReader([&] { result.err = Drain(started.err); });
-    result.out = Drain(started.out);
-    errReader.join();
+    const std::array<HANDLE, 2> pipes{started.out, started.err};
+    const std::array<std::string*, 2> texts{&result.out, &result.err};
+    std::array<bool, 2> open{true, true};
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    bool overdue = false;
+    bool strayEnded = false;
+    while (open[0] || open[1]) {
+        if (std::chrono::steady_clock::now() >= until) {
+            overdue = true;
+            break;
+        }
+        // Once the child has ended, what it left running goes too: it would keep the output streams
+        // open, and it must not outlive the test.
+        if (!strayEnded && WaitForSingleObject(started.info.hProcess, 0) == WAIT_OBJECT_0) {
+            TerminateJobObject(started.job, 128 + 9);
+            strayEnded = true;
+        }
+        const std::size_t before = result.out.size() + result.err.size();
+        for (std::size_t i = 0; i < pipes.size(); ++i)
+            if (open[i]) open[i] = TakeAvailable(pipes[i], *texts[i]);
+        if (result.out.size() + result.err.size() == before) Sleep(5);
+    }
+    // The child itself too, overdue.
+    TerminateJobObject(started.job, 128 + 9);
+    for (HANDLE pipe : pipes) CloseHandle(pipe);
     result.exitCode = WaitFor(started);
+    if (overdue) throw std::runtime_error(OverdueReport(argv, deadline, result.out, result.err));
     return result;
 }
 

@@ -177,6 +177,8 @@ start() {
     fi
     left=$X
     top=$Y
+    window_width=$WIDTH
+    window_height=$HEIGHT
 }
 
 # point X Y: the pointer over the middle of screen pixel X, Y.
@@ -222,6 +224,67 @@ await() {
         import -window root "$work/screen.png" 2>/dev/null && probe "$work/screen.png" "$@" && return 0
         if [ $SECONDS -ge $end ]; then
             echo "FAIL: $what did not show within $seconds s"
+            cat "$work/mismatch"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+
+# same_frame SHOT REFERENCE: whether the window's client area in a root window shot is the 640 x 480
+# REFERENCE (a replay `screen` PNG) as the host shows it: each screen pixel a square of the largest
+# whole scale that fits, the picture centred and black around it. Every pixel of the client area is
+# compared; the first difference and the count go to $work/mismatch.
+same_frame() {
+    $python - "$1" "$2" "$left" "$top" "$window_width" "$window_height" >"$work/mismatch" <<'PY'
+import sys
+from PIL import Image, ImageChops
+shot_file, reference_file = sys.argv[1:3]
+left, top, width, height = map(int, sys.argv[3:7])
+reference = Image.open(reference_file).convert("RGB")
+if reference.size != (640, 480):
+    print("  the reference is %dx%d, not 640x480" % reference.size)
+    sys.exit(1)
+shot = Image.open(shot_file).convert("RGB")
+if left < 0 or top < 0 or left + width > shot.width or top + height > shot.height:
+    print("  the window is not wholly on the screen")
+    sys.exit(1)
+shown = shot.crop((left, top, left + width, top + height))
+scale = min(width // 640, height // 480)
+if scale < 1:
+    print("  the window is smaller than the screen: %dx%d" % (width, height))
+    sys.exit(1)
+x0, y0 = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+# Nearest neighbour at a whole scale: window pixel x shows screen pixel x // scale.
+expected = Image.new("RGB", (width, height))
+expected.paste(reference.resize((640 * scale, 480 * scale), Image.NEAREST), (x0, y0))
+# A pixel differs where any of its channels does.
+channels = [band.point(lambda v: 255 if v else 0) for band in ImageChops.difference(shown, expected).split()]
+differs = ImageChops.lighter(ImageChops.lighter(channels[0], channels[1]), channels[2])
+count = differs.histogram()[255]
+if count == 0:
+    sys.exit(0)
+oy = differs.getbbox()[1]
+ox = next(x for x in range(width) if differs.getpixel((x, oy)))
+where = "a border pixel"
+if x0 <= ox < x0 + 640 * scale and y0 <= oy < y0 + 480 * scale:
+    where = "screen pixel %d,%d" % ((ox - x0) // scale, (oy - y0) // scale)
+print("  %d of %d window pixels differ; the first, %s (window pixel %d,%d), is %02X%02X%02X, expected %02X%02X%02X"
+      % ((count, width * height, where, ox, oy) + shown.getpixel((ox, oy)) + expected.getpixel((ox, oy))))
+sys.exit(1)
+PY
+}
+
+# await_frame SECONDS WHAT REFERENCE: polls the screen until the window shows the replay screen
+# REFERENCE whole (same_frame); false on time out, with the last difference.
+await_frame() {
+    local seconds=$1 what=$2 reference=$3
+    local end=$((SECONDS + seconds))
+    [ -s "$reference" ] || { echo "FAIL: no reference screen $reference for $what"; return 1; }
+    while :; do
+        import -window root "$work/frame.png" 2>/dev/null && same_frame "$work/frame.png" "$reference" && return 0
+        if [ $SECONDS -ge $end ]; then
+            echo "FAIL: the window did not show $what, as replay's screen shows it, within $seconds s"
             cat "$work/mismatch"
             return 1
         fi

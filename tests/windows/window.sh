@@ -3,7 +3,12 @@
 # TEGELZET shows its menu over the title screen, answers VIEW and the right button, and ends through
 # EXIT with 0; RASTRUM shows its prompt, answers the click that ends it and START, and ends likewise.
 # Each window carries its program's own icon.
-# The same probes as the Linux window tests (tests/window/session.bash).
+# The same probes as the Linux window tests (tests/window/session.bash), and at each settled moment
+# (TEGELZET's menu over its title screen; RASTRUM's title screen once the prompt has ended, and its
+# menu) the whole window compared with what the build's replay `screen` shows at that point of a
+# script. The mouse cursor is drawn by the host over the picture, in the window as in replay's
+# `screen`, so it is compared too; the desktop's pointer is no part of a root window shot, and it stays
+# still once the program has placed its cursor.
 #   bash window.sh BUILD_DIR
 build=${1:?usage: window.sh BUILD_DIR}
 source "$(dirname "$0")/../window/session.bash"
@@ -14,11 +19,28 @@ for id in tegelzet rastrum; do
     printf '#!/usr/bin/env bash\nexec bash %q %q "$@"\n' "$root/scripts/wine-run.sh" "$build/$id/$id.exe" >"$work/$id"
     chmod +x "$work/$id"
 done
+
+# The references: replay's screens, each at the moment the window is compared, run in the directory
+# the programs start in (RASTRUM's menu shows it), the scripts and screens kept apart.
+mkdir "$work/ref"
+reference() { # PROGRAM NAME SCRIPT: $work/ref/NAME.png
+    printf '%b' "$3" >"$work/ref/$2.txt"
+    (cd "$start_dir" && DISPLAY='' bash "$root/scripts/wine-run.sh" "$build/tools/replay.exe" "$1" "Z:$work/ref/$2.txt") \
+        >"$work/ref/$2.out" 2>&1 || abort "replay $1 $2.txt: $(head -5 "$work/ref/$2.out")"
+}
+end_prompt='wait 1000\nwait 300\npress left\nwait 500\nrelease left\nwait 100\n'
+reference tegelzet tegelzet-menu "wait 5000\nscreen Z:$work/ref/tegelzet-menu.png\n"
+reference rastrum rastrum-title "${end_prompt}wait 2000\nscreen Z:$work/ref/rastrum-title.png\n"
+reference rastrum rastrum-menu \
+    "${end_prompt}move 525 315\nclick left 100\nwait 3000\nscreen Z:$work/ref/rastrum-menu.png\n"
+[ -z "$(ls -A "$start_dir")" ] || abort "replay left files where the programs start: $(ls "$start_dir")"
+
 start_display
 
 start "$work/tegelzet" TEGELZET
 check_icon "$root/desktop/icons/tegelzet.txt"
 await 60 "the menu" "120 108 0000AA" || abort "no menu"
+await_frame 30 "the menu over the title screen" "$work/ref/tegelzet-menu.png" || fail "TEGELZET's menu"
 choose 135 135
 await 20 "the empty directory's texts" "120 108 000000" || abort "VIEW"
 click 3 300 300
@@ -33,7 +55,9 @@ click 1 320 240
 await 20 "the end of the prompt" "114 386 555555" "232 386 555555" "420 386 555555" ||
     abort "the click did not end the prompt"
 await_cursor 10 320 310 || abort "the cursor was not placed on the title screen"
+await_frame 30 "the title screen" "$work/ref/rastrum-title.png" || fail "RASTRUM's title screen"
 click 1 525 315
 await 20 "the menu" "106 108 0000AA" "161 130 AAAAAA" || abort "START"
+await_frame 30 "the menu" "$work/ref/rastrum-menu.png" || fail "RASTRUM's menu"
 finish 60
 echo "Windows window: all checks passed"
