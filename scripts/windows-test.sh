@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (scripts/windows.sh --test runs this after the build): in the
-# build's own Wine prefix (build/windows/wine), with one Wine server for the whole run. The tests'
+# build's own Wine prefix (build/windows/wine), with one Wine server for the whole run; arguments go
+# to ctest (bash scripts/windows-test.sh -R KtpicoWindows). The tests'
 # temporary directories are C:\tmp, so that the programs show the same directory names as on Linux.
 # Tests that need Linux's own tools are left out; tests/windows_excluded.txt names each, with why.
 # Every test keeps its files and shots (KTP_KEEP_TEST_FILES), the Linux ci build runs the same tests
@@ -38,6 +39,10 @@ rm -rf "$kept" "$kept-linux"
 mkdir -p "$kept"
 KTP_KEEP_TEST_FILES="Z:$kept" DISPLAY= ctest --preset windows -j "$jobs" ${excluded:+-E "$excluded"} "$@" 2>&1 |
   tee "$kept.log"
+if [ $# -gt 0 ]; then
+  echo "windows-test.sh: only some tests were asked for ($*): their files are not compared with the Linux build's"
+  exit 0
+fi
 # What a skipped test left is not compared: "  193 - Suite.Name (Skipped)".
 sed -n -E 's/^[[:space:]]*[0-9]+ - ([^ ]+) .*\(Skipped\)$/\1/p' "$kept.log" > "$kept.not-run"
 
