@@ -1,12 +1,11 @@
 // Reading the files named on the command line, on POSIX: a pipe is read as a stream, anything else
 // that is not a regular file is refused before it is opened.
-#include "picture_files.h"
+#include "file_head.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,32 +19,15 @@ std::string Unreadable(int err) {
     return std::string("unreadable: ") + std::strerror(err);
 }
 
-// Reads fd to its end or to limit bytes. expected is the length the file had when opened (0 when
-// unknown): reading stops there, which saves a read per file in a batch.
-std::string ReadAll(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(std::min(limit, expected > 0 ? expected : std::size_t{4096}));
-    std::size_t got = 0;
-    while (got < limit) {
-        if (got == bytes.size()) {
-            if (got == expected) break;
-            bytes.resize(std::min(limit, bytes.size() * 2));
+// One read of fd, made again when a signal cut it short.
+ReadSome FromDescriptor(int fd) {
+    return [fd](std::span<std::uint8_t> into) -> ReadPiece {
+        for (;;) {
+            const ssize_t n = read(fd, into.data(), into.size());
+            if (n >= 0) return {static_cast<std::size_t>(n), {}};
+            if (errno != EINTR) return {0, Unreadable(errno)};
         }
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Unreadable(errno);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return {};
-}
-
-// A stream is read one byte past the limit, to tell one that fits from one that does not.
-void ReadStream(int fd, std::size_t limit, FileHead& head) {
-    head.error = ReadAll(fd, limit + 1, 0, head.bytes);
-    head.fileSize = head.bytes.size();
-    head.lengthUnknown = head.bytes.size() > limit;
-    if (head.lengthUnknown) head.bytes.resize(limit);
+    };
 }
 
 } // namespace
@@ -53,7 +35,7 @@ void ReadStream(int fd, std::size_t limit, FileHead& head) {
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        ReadStream(STDIN_FILENO, limit, head);
+        ReadStream(FromDescriptor(STDIN_FILENO), limit, head);
         return head;
     }
     struct stat st {};
@@ -70,7 +52,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
             return head;
         }
         head.identity = IdentityOf(st);
-        ReadStream(fd, limit, head);
+        ReadStream(FromDescriptor(fd), limit, head);
         close(fd);
         return head;
     }
@@ -91,9 +73,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     }
     head.fileSize = static_cast<std::uint64_t>(st.st_size);
     head.identity = IdentityOf(st);
-    head.error = ReadAll(fd, limit, static_cast<std::size_t>(std::min<std::uint64_t>(head.fileSize, limit)),
-                         head.bytes);
+    ReadRegular(FromDescriptor(fd), limit, head);
     close(fd);
-    if (head.fileSize < head.bytes.size()) head.fileSize = head.bytes.size();
     return head;
 }

@@ -1,6 +1,6 @@
 // Reading the files named on the command line, on Windows: by their wide names, a pipe read as a
 // stream, a device's name (CON, NUL, ...) refused before anything is opened.
-#include "picture_files.h"
+#include "file_head.h"
 
 #include "names/dos_name.h"
 #include "names/wide_name.h"
@@ -16,35 +16,16 @@ std::string Unreadable() {
     return "unreadable: " + LastErrorText();
 }
 
-// Reads handle to its end or to limit bytes; expected as in the POSIX reader.
-std::string ReadAll(HANDLE handle, std::size_t limit, std::size_t expected,
-                    std::vector<std::uint8_t>& bytes) {
-    bytes.resize(std::min(limit, expected > 0 ? expected : std::size_t{4096}));
-    std::size_t got = 0;
-    while (got < limit) {
-        if (got == bytes.size()) {
-            if (got == expected) break;
-            bytes.resize(std::min(limit, bytes.size() * 2));
-        }
+// One read of handle, where a pipe whose writer closed its end is at its end.
+ReadSome FromHandle(HANDLE handle) {
+    return [handle](std::span<std::uint8_t> into) -> ReadPiece {
         DWORD n = 0;
-        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
-        if (!ReadFile(handle, bytes.data() + got, ask, &n, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break; // the writer closed its end
-            return Unreadable();
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    bytes.resize(got);
-    return {};
-}
-
-void ReadStream(HANDLE handle, std::size_t limit, FileHead& head) {
-    head.error = ReadAll(handle, limit + 1, 0, head.bytes);
-    head.fileSize = head.bytes.size();
-    head.lengthUnknown = head.bytes.size() > limit;
-    if (head.lengthUnknown) head.bytes.resize(limit);
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+        if (ReadFile(handle, into.data(), ask, &n, nullptr)) return {n, {}};
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {};
+        return {0, Unreadable()};
+    };
 }
 
 } // namespace
@@ -52,7 +33,7 @@ void ReadStream(HANDLE handle, std::size_t limit, FileHead& head) {
 FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     FileHead head;
     if (path == "-") {
-        ReadStream(GetStdHandle(STD_INPUT_HANDLE), limit, head);
+        ReadStream(FromHandle(GetStdHandle(STD_INPUT_HANDLE)), limit, head);
         return head;
     }
     const std::size_t slash = LastSeparator(path);
@@ -76,7 +57,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     }
     const DWORD type = GetFileType(file);
     if (type == FILE_TYPE_PIPE) {
-        ReadStream(file, limit, head);
+        ReadStream(FromHandle(file), limit, head);
         CloseHandle(file);
         return head;
     }
@@ -89,9 +70,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
     head.fileSize = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     head.identity = {info.dwVolumeSerialNumber,
                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    head.error = ReadAll(file, limit, static_cast<std::size_t>(std::min<std::uint64_t>(head.fileSize, limit)),
-                         head.bytes);
+    ReadRegular(FromHandle(file), limit, head);
     CloseHandle(file);
-    if (head.fileSize < head.bytes.size()) head.fileSize = head.bytes.size();
     return head;
 }

@@ -1,6 +1,6 @@
 #include "safe_write.h"
 
-#include "names/temporary_name.h"
+#include "temporaries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,38 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <set>
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string Reason(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
-}
-
-// Once in a run for each directory written into: what killed writers left there goes. Once, so that a
-// batch of many files into one directory reads that directory only once.
-void SweepDirectoryOf(const std::string& target) {
-    static std::mutex guard;
-    static std::set<std::string> swept;
-    const std::string dir = DirectoryOf(target);
-    const std::lock_guard lock(guard);
-    if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
-}
-
-// Batches write from several threads: the serial is taken atomically, so no two names are alike.
-std::string TemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter = 0;
-    const auto slash = target.find_last_of('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
 int CreateTemporary(const std::string& target, std::string& temp) {

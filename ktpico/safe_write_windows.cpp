@@ -4,41 +4,18 @@
 #include "safe_write.h"
 
 #include "names/dos_name.h"
-#include "names/temporary_name.h"
 #include "names/wide_name.h"
 #include "system.h"
+#include "temporaries.h"
 
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
-#include <set>
+#include <algorithm>
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    if (slash == std::string::npos) return ".";
-    return path.substr(0, slash == 0 || path[slash] == ':' ? slash + 1 : slash);
-}
-
 std::string Reason(const std::string& what) {
     return what + ": " + LastErrorText();
-}
-
-void SweepDirectoryOf(const std::string& target) {
-    static std::mutex guard;
-    static std::set<std::string> swept;
-    const std::string dir = DirectoryOf(target);
-    const std::lock_guard lock(guard);
-    if (swept.insert(dir).second) RemoveLeftoverTemporaries(dir);
-}
-
-std::string TemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter = 0;
-    const std::size_t slash = LastSeparator(target);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return TemporaryNameFor(DirectoryOf(target), name, ++counter);
 }
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
