@@ -21,14 +21,15 @@ mkdir "$work/png" "$work/broken"
     fail "ktpico to-png of the samples"
 
 # name, then the bytes as hex (a run "HH*N" is N bytes HH), then the error's code in GdkPixbuf's domain
-# (a broken picture is CORRUPT_IMAGE, whoever finds it), then the reason the loader gives, if reached
+# (a broken picture is CORRUPT_IMAGE, whoever finds it), then the whole message where the loader was
+# reached: what it is not, then why
 cat >"$work/broken.txt" <<'CASES'
-short.ktp	1f001f00616263	CORRUPT_IMAGE	32 x 32 needs 516 bytes, the file has 7
-one-short.ktp	1f001f00 00*511	CORRUPT_IMAGE	32 x 32 needs 516 bytes, the file has 515
-words.ktp	1f00	CORRUPT_IMAGE	too short for its size words: 2 bytes
-small.ktp	0f000f00 ff*512	CORRUPT_IMAGE	not 32 x 32: its size words give 16 x 16
-wide.ktp	1f000f00 ff*1024	CORRUPT_IMAGE	not 32 x 32: its size words give 32 x 16
-huge.ktp	ffffffff 00*600	CORRUPT_IMAGE	not 32 x 32: its size words give 65536 x 65536
+short.ktp	1f001f00616263	CORRUPT_IMAGE	Not a KTP picture: too short for its size words: 32 x 32 needs 516 bytes, the file has 7
+one-short.ktp	1f001f00 00*511	CORRUPT_IMAGE	Not a KTP picture: too short for its size words: 32 x 32 needs 516 bytes, the file has 515
+words.ktp	1f00	CORRUPT_IMAGE	Not a KTP picture: too short for its size words: 2 bytes, the two size words alone take 4
+small.ktp	0f000f00 ff*512	CORRUPT_IMAGE	Not a KTP picture: not 32 x 32: its size words give 16 x 16
+wide.ktp	1f000f00 ff*1024	CORRUPT_IMAGE	Not a KTP picture: not 32 x 32: its size words give 32 x 16
+huge.ktp	ffffffff 00*600	CORRUPT_IMAGE	Not a KTP picture: not 32 x 32: its size words give 65536 x 65536
 empty.ktp		CORRUPT_IMAGE	
 CASES
 $python - "$prefix/share/ktp_icons/samples" "$work/png" "$work/broken.txt" "$work/broken" <<'PY' || fail "GdkPixbuf"
@@ -75,9 +76,32 @@ for line in open(table):
             print("  %s: error %s %d (%s), expected %s %s" % (name, e.domain, e.code, e.message,
                                                           GLib.quark_to_string(want[0]), code))
             bad += 1
-        if reason and reason not in e.message:
-            print("  %s: %s, expected the reason '%s'" % (name, e.message, reason))
+        # GdkPixbuf puts the file's name before the loader's own message, which is the rest.
+        if reason and not e.message.endswith(": " + reason):
+            print("  %s: '%s', expected '%s'" % (name, e.message, reason))
             bad += 1
+# Asked only for its size, as a file chooser asks (the size handler answers 0 x 0), the loader gives
+# the size and ends well, with no picture made.
+for name in names[:3]:
+    path = os.path.join(samples, name)
+    seen = []
+    def only_the_size(loader, width, height):
+        seen.append((width, height))
+        loader.set_size(0, 0)
+    loader = GdkPixbuf.PixbufLoader.new_with_type("ktp")
+    loader.connect("size-prepared", only_the_size)
+    loader.write(open(path, "rb").read())
+    try:
+        closed = loader.close()
+    except GLib.Error as e:
+        closed = "error %s %d (%s)" % (e.domain, e.code, e.message)
+    if closed is not True or seen != [(32, 32)]:
+        print("  %s, asked only for its size: close gave %s, the size %s" % (name, closed, seen))
+        bad += 1
+    info = GdkPixbuf.Pixbuf.get_file_info(path)
+    if info[0] is None or info[0].get_name() != "ktp" or tuple(info[1:]) != (32, 32):
+        print("  %s: file info %s" % (name, info))
+        bad += 1
 print("%d samples loaded, %d broken files refused" % (len(names), sum(1 for _ in open(table))))
 sys.exit(1 if bad else 0)
 PY

@@ -24,6 +24,7 @@ namespace {
 struct Started {
     pid_t pid;
     std::chrono::steady_clock::time_point at;
+    std::chrono::seconds deadline;
     std::string what;
 };
 std::vector<Started> started;
@@ -39,20 +40,21 @@ void Forget(pid_t pid) {
 // Ends a child that has run longer than any test waits, and fails the test with what it waited for.
 void FailIfOverdue(pid_t pid) {
     for (const Started& s : started) {
-        if (s.pid != pid || std::chrono::steady_clock::now() - s.at < testing_support::ChildDeadline)
-            continue;
+        if (s.pid != pid || std::chrono::steady_clock::now() - s.at < s.deadline) continue;
         const std::string what = s.what;
+        const auto deadline = s.deadline;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         Forget(pid);
-        throw std::runtime_error("waited " + std::to_string(testing_support::ChildDeadline.count()) +
-                                 " s for `" + what + "` to end; killed it");
+        throw std::runtime_error("waited " + std::to_string(deadline.count()) + " s for `" + what +
+                                 "` to end; killed it");
     }
 }
 
 } // namespace
 
-pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced) {
+pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool traced,
+                 std::chrono::seconds deadline) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -71,7 +73,7 @@ pid_t StartChild(const std::vector<std::string>& argv, const std::filesystem::pa
     (void)killAtExit;
     std::string what;
     for (const auto& a : argv) what += (what.empty() ? "" : " ") + a;
-    started.push_back({pid, std::chrono::steady_clock::now(), what});
+    started.push_back({pid, std::chrono::steady_clock::now(), deadline, what});
     return pid;
 }
 
@@ -94,6 +96,21 @@ bool ChildRunning(pid_t pid) {
     FailIfOverdue(pid);
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+int WaitTraced(pid_t pid) {
+    // A stop comes within microseconds of the last: look again at once for a while, then more calmly.
+    for (int look = 0;; ++look) {
+        int status = 0;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) return status;
+        if (got < 0) throw std::runtime_error("the traced child was lost");
+        FailIfOverdue(pid);
+        if (look < 1000)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ChildEnd RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {

@@ -52,8 +52,7 @@ bool NextStop(pid_t pid, int signal = 0) {
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0)
             throw std::runtime_error("ptrace could not resume the writer");
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("the writer was lost");
+        const int status = WaitTraced(pid);
         if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) return true;
         signal = WSTOPSIG(status);
@@ -61,10 +60,10 @@ bool NextStop(pid_t pid, int signal = 0) {
 }
 
 // Starts the child traced and holds it at its exec.
-pid_t StartTraced(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
-    const pid_t pid = StartChild(argv, dir, true);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+pid_t StartTraced(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                  std::chrono::seconds deadline) {
+    const pid_t pid = StartChild(argv, dir, true, deadline);
+    if (!WIFSTOPPED(WaitTraced(pid)))
         throw std::runtime_error("the writer could not be traced (is ptrace refused here?)");
     if (ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
         throw std::runtime_error("ptrace refused its options");
@@ -73,17 +72,18 @@ pid_t StartTraced(const std::vector<std::string>& argv, const std::filesystem::p
 
 } // namespace
 
-Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced) {
+Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced,
+                       std::chrono::seconds deadline) {
     DirectoryWatch watch(dir);
     Writing writing;
     if (!traced) {
-        const pid_t pid = StartChild(argv, dir);
+        const pid_t pid = StartChild(argv, dir, false, deadline);
         while (ChildRunning(pid)) watch.Poll(1);
         WaitChild(pid);
         writing.changes = watch.Poll(0);
         return writing;
     }
-    const pid_t pid = StartTraced(argv, dir);
+    const pid_t pid = StartTraced(argv, dir, deadline);
     // The child is held at each stop, so every change it has made so far is already in the watch.
     while (NextStop(pid)) {
         ++writing.stops;
@@ -108,8 +108,9 @@ bool RunAndKill(const std::vector<std::string>& argv, const std::filesystem::pat
     return running;
 }
 
-bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop) {
-    const pid_t pid = StartTraced(argv, dir);
+bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop,
+                      std::chrono::seconds deadline) {
+    const pid_t pid = StartTraced(argv, dir, deadline);
     int reached = 0;
     while (reached < stop && NextStop(pid)) ++reached;
     kill(pid, SIGKILL);

@@ -4,8 +4,11 @@
 // counted in the writer's own progress, never in time, so that a loaded machine moves no kill: either
 // the changes it makes to its directory (files created there and renamed into it), or, for a writer of
 // one file, the system calls it makes, each one held until the watcher has looked.
+#include "test_support.h"
+
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,11 +28,14 @@ struct Writing {
 };
 
 // A complete run, watched; untraced, it counts only the changes.
-Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced);
+// Past the deadline the child is killed and the call throws, naming it.
+Writing MeasureWriting(const std::vector<std::string>& argv, const std::filesystem::path& dir, bool traced,
+                       std::chrono::seconds deadline = testing_support::ChildDeadline);
 
 // Runs the child traced and kills it with SIGKILL at that stop. Returns true when it came to that stop,
 // that is, was still running at the kill.
-bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop);
+bool RunAndKillAtStop(const std::vector<std::string>& argv, const std::filesystem::path& dir, int stop,
+                      std::chrono::seconds deadline = testing_support::ChildDeadline);
 
 // The names in dir that start with '.', a killed writer's leftovers.
 std::vector<std::string> HiddenFiles(const std::filesystem::path& dir);

@@ -20,11 +20,12 @@ while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absen
 
 failures=0
 expected='>>>FOUT: Muis-driver niet gevonden. Terug naar DOS.'
-# check NAME ENV...: the demo under those environment settings, ended by a timeout if it waits.
+# check NAME ENV...: the demo under those environment settings, ended by a timeout if it waits (and
+# killed 5 s later if it does not end at that).
 check() {
     local name=$1
     shift
-    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" "$demo" \
+    timeout -k 5 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" "$demo" \
         >"$work/out" 2>"$work/err" </dev/null
     local status=$?
     [ "$status" = 1 ] || { echo "FAIL ($name): exit code $status, expected 1"; failures=$((failures + 1)); }

@@ -18,9 +18,7 @@ check() {
     local lines
     lines=$(grep -c -- '--dos-names' "$work/err")
     [ "$lines" = "$5" ] || fail "$1 $3 said: $(cat "$work/err")"
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null
-    program_pid=
+    stop_program
 }
 check tegelzet TEGELZET "$work/pictures/SUN.KTP" "$work/pictures" 0
 check rastrum RASTRUM "$work/pictures/deeper/My Icon.ico" "$work/pictures/deeper" 1

@@ -1,7 +1,9 @@
 # What the program window tests share, sourced by them: one program in a real window under Xvfb, a
 # user's pointer and keys through xdotool, probes of the root window, and the end through EXIT.
 # The sourcing script sets build (its BUILD_DIR argument) first. Every wait is a bounded poll for a
-# condition, so a loaded machine only makes a run slower.
+# condition, so a loaded machine only makes a run slower; and the whole script has a deadline of its
+# own (KTP_WINDOW_DEADLINE seconds, 150 unless set), well before the test runner's, past which it fails
+# naming what it waited for. Whatever it started is ended when it ends, however it ends.
 set -u
 python=/usr/bin/python3
 
@@ -15,14 +17,77 @@ mkdir "$work/run"
 xvfb_pid=
 program_pid=
 wm_pid=
+watchdog_pid=
+
+# waiting WHAT: what the script waits for now, named should its deadline pass.
+waiting() { printf '%s\n' "$*" >"$work/waiting"; }
+waiting "the script's first steps"
+
+# descendants PID [SKIP]: the processes under PID that still run, deepest first, SKIP's aside.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        [ "$child" = "${2:-}" ] && continue
+        descendants "$child" "${2:-}"
+        echo "$child"
+    done
+}
+
+# end_started [SKIP]: ends every process this script started (the program with its whole process
+# group), asking first (TERM) and after 5 s ending what is left (KILL); never waits longer than that.
+end_started() {
+    local pids alive
+    pids=$(descendants $$ "${1:-}")
+    [ -n "$program_pid" ] && kill -TERM -- -"$program_pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    [ -n "$pids" ] && kill -TERM $pids 2>/dev/null
+    for _ in $(seq 50); do
+        # A zombie has ended; only its reaping is left.
+        alive=$(ps -o stat= -p "$(echo $pids | tr ' ' ',')" 2>/dev/null | grep -cv '^Z')
+        [ "${alive:-0}" = 0 ] && break
+        sleep 0.1
+    done
+    [ -n "$program_pid" ] && kill -KILL -- -"$program_pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+}
+
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # The watchdog first, so that nothing waited for below is still running, and then its pause.
+    if [ -n "$watchdog_pid" ]; then
+        local pause
+        pause=$(ps -o pid= --ppid "$watchdog_pid" 2>/dev/null)
+        kill "$watchdog_pid" 2>/dev/null
+        # shellcheck disable=SC2086
+        [ -n "$pause" ] && kill $pause 2>/dev/null
+    fi
+    end_started
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The watchdog's signal: the EXIT trap then ends the rest.
+trap 'exit 1' TERM
+
+# The watchdog: past the deadline it names what the script waits for, asks the script to stop and ends
+# what the script waits on (its foreground command, the program, the display), so that the script's
+# own end follows at once. It ends by itself when the script is gone.
+script_deadline=${KTP_WINDOW_DEADLINE:-150}
+(
+    self=$BASHPID
+    for _ in $(seq "$script_deadline"); do
+        # Its streams closed: a pause left by a watchdog ended meanwhile holds no output open.
+        sleep 1 </dev/null >/dev/null 2>&1
+        kill -0 $$ 2>/dev/null || exit 0
+    done
+    echo "FAIL: the script ran past its deadline of $script_deadline s, waiting for $(cat "$work/waiting" 2>/dev/null)"
+    running=$(descendants $$ "$self")
+    # shellcheck disable=SC2086
+    [ -n "$running" ] && ps -o pid=,args= -p "$(echo $running | tr ' ' ',')" 2>/dev/null | sed 's/^/  still running: /'
+    kill -TERM $$ 2>/dev/null
+    end_started "$self"
+) &
+watchdog_pid=$!
 
 failures=0
 fail() {
@@ -43,6 +108,7 @@ screen_size=1400x1000
 # client leaves, and a program that connects just after the check below (a client that comes and goes)
 # meets a display that answers no one.
 start_display() {
+    waiting "Xvfb to serve"
     Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -60,6 +126,7 @@ start_window_manager() {
     $python -c "import Xlib" 2>/dev/null || abort "$python has no Xlib"
     evilwm >"$work/wm.log" 2>&1 &
     wm_pid=$!
+    waiting "the window manager to take charge"
     for _ in $(seq 100); do
         $python - <<'PY' && return 0
 import sys
@@ -88,8 +155,10 @@ start() {
     [ -x "$1" ] || abort "$1 not built"
     local title=$2 program=$1
     shift 2
-    (cd "$start_dir" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
+    # In a process group of its own, so that whatever it starts ends with it.
+    (cd "$start_dir" && exec setsid "$program" "$@") >"$work/out" 2>"$work/err" &
     program_pid=$!
+    waiting "the window named $title"
     # window stays set for the script (a close request names it); the geometry stays local.
     window=''
     local WIDTH='' HEIGHT='' X='' Y=''
@@ -149,6 +218,7 @@ PY
 await() {
     local seconds=$1 what=$2
     shift 2
+    waiting "$what"
     local end=$((SECONDS + seconds))
     while :; do
         import -window root "$work/screen.png" 2>/dev/null && probe "$work/screen.png" "$@" && return 0
@@ -238,6 +308,7 @@ choose() {
 
 # await_file SECONDS FILE: polls until FILE exists.
 await_file() {
+    waiting "the file $2"
     local end=$((SECONDS + $1))
     until [ -e "$2" ]; do
         [ $SECONDS -ge $end ] && return 1
@@ -248,6 +319,7 @@ await_file() {
 # await_exit SECONDS: polls until the program has ended and sets status to its exit code; false if it
 # is still running after SECONDS.
 await_exit() {
+    waiting "the program to end"
     local end=$((SECONDS + $1))
     status=''
     while :; do
@@ -260,6 +332,16 @@ await_exit() {
         [ $SECONDS -ge $end ] && return 1
         sleep 0.1
     done
+}
+
+# stop_program: ends the program as a user's kill does (TERM), and for good (KILL, its whole group) if
+# it is still running 5 s later; then reaps it.
+stop_program() {
+    kill -TERM "$program_pid" 2>/dev/null
+    await_exit 5 && return 0
+    kill -KILL -- -"$program_pid" 2>/dev/null || kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=
 }
 
 # finish SECONDS: EXIT at its home place ends the program with exit code 0 within SECONDS; then the
