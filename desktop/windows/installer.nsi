@@ -8,6 +8,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 !include MUI2.nsh
+!include FileFunc.nsh
+!include Sections.nsh
 !include WordFunc.nsh
 !include WinMessages.nsh
 
@@ -84,6 +86,15 @@ Section /o "ktpico on the PATH (for a console)" OnPath
   SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=500
 SectionEnd
 
+; A silent install (/S) shows no components page: /PATH on its command line ticks the PATH option.
+Function .onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/PATH" $R1
+  IfErrors +2
+    SectionSetFlags ${OnPath} ${SF_SELECTED}
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\tegelzet.exe"
@@ -110,9 +121,17 @@ Section "Uninstall"
 
   ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" "OnPath"
   StrCmp $1 1 0 path_done
+    ; Whole entries only: a folder whose name begins with this one's stays as it is.
     ReadRegStr $0 HKCU "Environment" "Path"
-    ${WordReplace} "$0" ";$INSTDIR" "" "+" $0
-    ${WordReplace} "$0" "$INSTDIR" "" "+" $0
+    StrCpy $0 ";$0;"
+  path_again:
+    ${WordReplace} "$0" ";$INSTDIR;" ";" "+" $2
+    StrCmp $2 $0 path_trim
+    StrCpy $0 $2
+    Goto path_again
+  path_trim:
+    StrCpy $0 $0 "" 1
+    StrCpy $0 $0 -1
     StrCmp $0 "" 0 +3
       DeleteRegValue HKCU "Environment" "Path"
       Goto +2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer under Wine, in a fresh prefix of its own: a silent install puts the files, the Start
 # menu entries and the registry keys where they belong (.ktp files opened by TEGELZET with its icon,
-# RASTRUM offered for icons, the entry in the installed apps); the silent uninstall leaves the prefix's files and registry as they were before.
+# RASTRUM offered for icons, the entry in the installed apps); the silent uninstall leaves the prefix's
+# files and registry as they were before. Then the PATH option, chosen by /PATH, on a table of Paths.
 #   bash installer.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -70,4 +71,35 @@ diff "$work/before.files" "$work/after.files" || fail "the uninstall left files 
 diff <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/before.reg") \
      <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/after.reg") ||
   fail "the uninstall left registry keys or took some"
+
+# The PATH option, ticked on a silent install by /PATH: the install folder becomes the last entry of the
+# user's Path, and the uninstall takes out exactly that entry, whatever else the Path holds (entries
+# whose names begin with the folder's, a variable kept unexpanded, a second install over the first).
+# BEFORE, empty for no Path value; INSTALLED, the Path the installs leave; INSTALLS, how many.
+path_case() {
+  local before=$1 installed=$2 installs=${3:-1}
+  if [ -z "$before" ]; then
+    wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+  else
+    wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$before" /f >/dev/null 2>&1
+  fi
+  for _ in $(seq "$installs"); do wine "$setup" /S /PATH; done
+  [ "$(value 'HKCU\Environment' Path)" = "$installed" ] ||
+    fail "with the Path \"$before\" the install left \"$(value 'HKCU\Environment' Path)\", expected \"$installed\""
+  wine "$dir/uninstall.exe" /S
+  for _ in $(seq 60); do
+    [ -e "$dir" ] || break
+    sleep 0.5
+  done
+  [ ! -e "$dir" ] || fail "the uninstall after the PATH option left $dir"
+  [ "$(value 'HKCU\Environment' Path)" = "$before" ] ||
+    fail "with the Path \"$before\" the uninstall left \"$(value 'HKCU\Environment' Path)\""
+}
+path_case "" "$windir"
+path_case 'C:\tools' "C:\\tools;$windir"
+path_case 'C:\tools;%USERPROFILE%\bin' "C:\\tools;%USERPROFILE%\\bin;$windir"
+path_case "C:\\tools;$windir Extra" "C:\\tools;$windir Extra;$windir"
+path_case "$windir Extra;D:\\bin" "$windir Extra;D:\\bin;$windir"
+path_case "$windir\\sub" "$windir\\sub;$windir"
+path_case 'C:\tools' "C:\\tools;$windir;$windir" 2
 exit "$status"
