@@ -55,3 +55,5 @@ if ! KTP_KEEP_TEST_FILES="$kept-linux" ctest --preset ci -j "$jobs" -R "^($suite
   exit 1
 fi
 bash tests/support/compare_kept_builds.sh "$kept-linux" "$kept" "$root/build/ci/tests/shot_colours" "$kept.not-run"
+# Compared alike: the copies (some hundred megabytes) go; a difference keeps them to look at.
+rm -rf "$kept" "$kept-linux"

@@ -21,6 +21,11 @@ list=$prefix/share/ktp_icons/installed-files
 [ -s "$list" ] || { echo "FAIL: the install wrote no list at $list"; exit 1; }
 (cd "$prefix" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/dirs.before"
 
+# An installed file that is now a link to nowhere is still the install's: it goes.
+dangling=$(grep -m1 '^share/ktp_icons/samples/' "$list")
+[ -n "$dangling" ] || { echo "FAIL: the list names no sample"; exit 1; }
+rm -f "$prefix/$dangling" && ln -s nowhere "$prefix/$dangling"
+
 # Files of no install, each named by one entry that is not a plain path inside the prefix.
 mkdir -p "$prefix/share/keep"
 for file in keep/a keep/b keep/c keep/d; do echo kept >"$prefix/share/$file"; done
@@ -41,6 +46,7 @@ for entry in "${entries[@]}"; do
         fail "no line says '$entry' was skipped"
 done
 [ -e "$prefix/bin/tegelzet" ] && fail "the plain entries were not removed"
+[ -L "$prefix/$dangling" ] && fail "the link to nowhere of $dangling was left"
 
 # The frame: every folder the install made one or two levels down stays, but for the caches' folders,
 # which go with the last entry they describe, and the install's own folder; every deeper one goes.

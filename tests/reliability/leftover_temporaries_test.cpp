@@ -72,4 +72,27 @@ TEST(LeftoverTemporaries, ALiveWritersTemporaryStaysWhateverErrnoHeldBefore) {
     }
 }
 
+// A writer that runs under another user is running, though the sweep may not signal it (EPERM): its
+// temporary stays. As root the sweep runs in a child that has become nobody, the writer being this
+// test; otherwise the writer is process 1, which is nobody's to signal but root's.
+TEST(LeftoverTemporaries, AWriterOfAnotherUserIsStillRunning) {
+    testing_support::TempDir dir;
+    const bool root = geteuid() == 0;
+    const std::string writer = std::to_string(root ? getpid() : 1);
+    const std::string name = ".PIC.ico." + writer + "-4.tmp";
+    testing_support::WriteText(dir / name, "being written");
+    fs::permissions(dir.path, fs::perms::all);
+    const pid_t sweeper = fork();
+    if (sweeper == 0) {
+        if (root && setuid(65534) != 0) _exit(2);
+        RemoveLeftoverTemporaries(dir.path.string());
+        _exit(fs::exists(dir / name) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(sweeper, &status, 0), sweeper);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the temporary of a writer that runs under another user was removed";
+}
+
 } // namespace
