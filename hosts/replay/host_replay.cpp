@@ -277,6 +277,31 @@ long long EmulatedMs() {
 
 } // namespace
 
+ReplayCommandLine ParseReplayCommandLine(const std::vector<std::string_view>& arguments) {
+    ReplayCommandLine line;
+    bool driverChosen = false;
+    for (const std::string_view arg : arguments) {
+        if (arg == "--no-mouse-driver" || arg == "--iret-mouse-driver") {
+            if (driverChosen) {
+                line.error = "choose one mouse driver option";
+                return line;
+            }
+            driverChosen = true;
+            line.options.mouseDriver =
+                arg == "--no-mouse-driver" ? MouseDriverKind::Absent : MouseDriverKind::IretOnly;
+        } else if (arg == "--no-vga") {
+            line.options.vga = false;
+        } else if (arg.starts_with("--")) {
+            line.error = "unknown option " + std::string(arg);
+            return line;
+        } else {
+            line.operands.emplace_back(arg);
+        }
+    }
+    if (line.operands.size() != 2) line.error = "a program and a script are needed";
+    return line;
+}
+
 std::optional<std::string> ReplayLoadScript(std::string_view script) {
     ParseState s;
     while (!script.empty()) {

@@ -2,7 +2,6 @@
 // script as its user.
 #include "hosts/host_streams.h"
 #include "hosts/replay/host_replay.h"
-#include "platform/host/mouse.h"
 #include "programs/program_entries.h"
 
 #include <cstdio>
@@ -48,25 +47,10 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 
 int main(int argc, char** argv) {
     StandardStreamsAsBytes();
-    ReplayOptions options;
-    bool driverChosen = false;
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--no-mouse-driver" || arg == "--iret-mouse-driver") {
-            if (driverChosen) return Usage("choose one mouse driver option");
-            driverChosen = true;
-            options.mouseDriver =
-                arg == "--no-mouse-driver" ? MouseDriverKind::Absent : MouseDriverKind::IretOnly;
-        } else if (arg == "--no-vga") {
-            options.vga = false;
-        } else if (arg.starts_with("--")) {
-            return Usage("unknown option " + std::string(arg));
-        } else {
-            positional.emplace_back(arg);
-        }
-    }
-    if (positional.size() != 2) return Usage("a program and a script are needed");
+    const ReplayCommandLine line = ParseReplayCommandLine({argv + 1, argv + argc});
+    if (!line.error.empty()) return Usage(line.error);
+    const ReplayOptions& options = line.options;
+    const std::vector<std::string>& positional = line.operands;
 
     void (*entry)() = positional[0] == ReplayHiddenProgram.data.id ? ReplayHiddenProgram.entry : nullptr;
     if (const HostedProgram* program = FindHostedProgram(positional[0])) entry = program->entry;

@@ -1,5 +1,6 @@
 // The replay script: what it refuses (with the line named) and when its events reach the machine.
 #include "hosts/replay/host_replay.h"
+#include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host/mouse.h"
 #include "platform/keyboard.h"
@@ -55,6 +56,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait 1\nshot\n", "line 2: shot needs a file name"},
         BadScript{"screen # no name\n", "line 1: screen needs a file name"},
         BadScript{"type 5 \xE2\x82\xAC\n", "line 1: type: a character"}));
+
+// Each mouse driver option leaves interrupt 33h as it says: no driver is a vector of 0000:0000, the
+// other a vector to an IRET (CFh); without either, a driver that is neither.
+TEST(ReplayCommandLine, TheDriverOptionsSetTheMouseVectorAsTheySay) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool null;
+        bool iret;
+    } cases[] = {{{"demo", "S", "--no-mouse-driver"}, true, false},
+                 {{"--iret-mouse-driver", "demo", "S"}, false, true},
+                 {{"demo", "S", "--no-vga"}, false, false},
+                 {{"demo", "S"}, false, false}};
+    for (const auto& c : cases) {
+        std::string named;
+        for (const std::string_view a : c.arguments) named += std::string(a) + " ";
+        const ReplayCommandLine line = ParseReplayCommandLine(c.arguments);
+        ASSERT_EQ(line.error, "") << named;
+        ReplaySetUp(line.options);
+        const FarPointer vector = GetInterruptVector(0x33);
+        EXPECT_EQ(vector.segment == 0 && vector.offset == 0, c.null) << named;
+        if (!c.null) {
+            EXPECT_EQ(PeekByte(vector) == 0xCF, c.iret) << named;
+        }
+    }
+}
+
+// A program and a script, no fewer and no more, whatever options stand between them.
+TEST(ReplayCommandLine, TakesExactlyTwoOperands) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    } cases[] = {{{"demo", "S"}, ""},
+                 {{"--no-vga", "demo", "--no-mouse-driver", "S"}, ""},
+                 {{}, "a program and a script are needed"},
+                 {{"demo"}, "a program and a script are needed"},
+                 {{"demo", "S", "T"}, "a program and a script are needed"},
+                 {{"demo", "S", "--no-vga", "T"}, "a program and a script are needed"}};
+    for (const auto& c : cases) {
+        const ReplayCommandLine line = ParseReplayCommandLine(c.arguments);
+        EXPECT_EQ(line.error, c.error) << c.arguments.size() << " arguments";
+        if (c.error.empty()) {
+            EXPECT_EQ(line.operands, (std::vector<std::string>{"demo", "S"}));
+        }
+    }
+}
 
 TEST(ReplayScript, ABadScriptLoadsNothing) {
     ReplaySetUp({});

@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BadLine", {"demo", "BAD"}, "line 3: unknown button \"thumb\""},
         FaultCase{"UnknownProgram", {"tekenbus", "SCRIPT"}, "unknown program tekenbus"},
         FaultCase{"NoScript", {"demo"}, "usage: replay"}, FaultCase{"NoArguments", {}, "usage: replay"},
+        FaultCase{"ThreeOperands", {"demo", "SCRIPT", "SCRIPT"}, "a program and a script are needed"},
         FaultCase{"UnknownOption", {"demo", "SCRIPT", "--fast"}, "unknown option --fast"},
         FaultCase{"TwoDrivers", {"demo", "SCRIPT", "--no-mouse-driver", "--iret-mouse-driver"}, "choose one"},
         FaultCase{"MissingScript", {"demo", "nowhere.replay"}, "cannot read nowhere.replay"}),

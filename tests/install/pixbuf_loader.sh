@@ -80,24 +80,26 @@ for line in open(table):
         if reason and not e.message.endswith(": " + reason):
             print("  %s: '%s', expected '%s'" % (name, e.message, reason))
             bad += 1
-# Asked only for its size, as a file chooser asks (the size handler answers 0 x 0), the loader gives
-# the size and ends well, with no picture made.
+# Asked only for its size, as a file chooser asks (the size handler answers 0 for a side), the loader
+# gives the size and ends well, with no picture made.
 for name in names[:3]:
-    path = os.path.join(samples, name)
-    seen = []
-    def only_the_size(loader, width, height):
-        seen.append((width, height))
-        loader.set_size(0, 0)
-    loader = GdkPixbuf.PixbufLoader.new_with_type("ktp")
-    loader.connect("size-prepared", only_the_size)
-    loader.write(open(path, "rb").read())
-    try:
-        closed = loader.close()
-    except GLib.Error as e:
-        closed = "error %s %d (%s)" % (e.domain, e.code, e.message)
-    if closed is not True or seen != [(32, 32)]:
-        print("  %s, asked only for its size: close gave %s, the size %s" % (name, closed, seen))
-        bad += 1
+    for answer in [(0, 0), (0, 32), (32, 0)]:
+        path = os.path.join(samples, name)
+        seen = []
+        def only_the_size(loader, width, height):
+            seen.append((width, height))
+            loader.set_size(*answer)
+        loader = GdkPixbuf.PixbufLoader.new_with_type("ktp")
+        loader.connect("size-prepared", only_the_size)
+        loader.write(open(path, "rb").read())
+        try:
+            closed = loader.close()
+        except GLib.Error as e:
+            closed = "error %s %d (%s)" % (e.domain, e.code, e.message)
+        if closed is not True or seen != [(32, 32)] or loader.get_pixbuf() is not None:
+            print("  %s, asked only for its size (%d x %d): close gave %s, the size %s, a picture %s" %
+                  (name, answer[0], answer[1], closed, seen, loader.get_pixbuf()))
+            bad += 1
     info = GdkPixbuf.Pixbuf.get_file_info(path)
     if info[0] is None or info[0].get_name() != "ktp" or tuple(info[1:]) != (32, 32):
         print("  %s: file info %s" % (name, info))

@@ -57,6 +57,8 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
 class Dos : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A file call that waits (a pipe opened for reading waits for a writer) ends the test here.
+        testing_support::EndAfter(30, "a DOS file call in the DOS layer's test");
         ReplaySetUp({});
         saved = fs::current_path();
         fs::create_directory(dir / "sub.ktp");
@@ -80,6 +82,7 @@ class Dos : public ::testing::Test {
     void TearDown() override {
         DosShutdown();
         fs::current_path(saved);
+        testing_support::EndAfter(0, "");
     }
     // The names the search may report, in the order the file system returns them.
     std::vector<std::string> ExpectedKtp() const {

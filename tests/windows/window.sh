@@ -9,6 +9,8 @@
 # script. The mouse cursor is drawn by the host over the picture, in the window as in replay's
 # `screen`, so it is compared too; the desktop's pointer is no part of a root window shot, and it stays
 # still once the program has placed its cursor.
+# Ctrl+F5 over TEGELZET's menu writes video memory, as replay's shot has it, into the known Pictures
+# folder, moved for the run.
 #   bash window.sh BUILD_DIR
 build=${1:?usage: window.sh BUILD_DIR}
 source "$(dirname "$0")/../window/session.bash"
@@ -29,11 +31,23 @@ reference() { # PROGRAM NAME SCRIPT: $work/ref/NAME.png
         >"$work/ref/$2.out" 2>&1 || abort "replay $1 $2.txt: $(head -5 "$work/ref/$2.out")"
 }
 end_prompt='wait 1000\nwait 300\npress left\nwait 500\nrelease left\nwait 100\n'
-reference tegelzet tegelzet-menu "wait 5000\nscreen Z:$work/ref/tegelzet-menu.png\n"
+reference tegelzet tegelzet-menu "wait 5000\nscreen Z:$work/ref/tegelzet-menu.png\nshot Z:$work/ref/tegelzet-memory.png\n"
 reference rastrum rastrum-title "${end_prompt}wait 2000\nscreen Z:$work/ref/rastrum-title.png\n"
 reference rastrum rastrum-menu \
     "${end_prompt}move 525 315\nclick left 100\nwait 3000\nscreen Z:$work/ref/rastrum-menu.png\n"
 [ -z "$(ls -A "$start_dir")" ] || abort "replay left files where the programs start: $(ls "$start_dir")"
+
+# Ctrl+F5 writes into the user's Pictures folder, the known folder: moved for this run to a folder of
+# its own (as a user may move it), where a guessed path would not lead, and put back at the end.
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+registry() { DISPLAY='' bash "$root/scripts/wine-run.sh" reg "$@" >/dev/null 2>&1; }
+saved=$(DISPLAY='' bash "$root/scripts/wine-run.sh" reg query "$folders" /v "My Pictures" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *My Pictures *REG_EXPAND_SZ *//p')
+[ -n "$saved" ] || abort "the prefix has no Pictures folder in $folders"
+pictures=$(mktemp -d "$WINEPREFIX/drive_c/tmp/pictures.XXXXXX")
+trap 'registry add "$folders" /v "My Pictures" /t REG_EXPAND_SZ /d "$saved" /f; rm -rf "$pictures"; cleanup' EXIT
+registry add "$folders" /v "My Pictures" /t REG_EXPAND_SZ /d "C:\\tmp\\$(basename "$pictures")" /f ||
+    abort "the Pictures folder could not be moved"
 
 start_display
 
@@ -41,6 +55,29 @@ start "$work/tegelzet" TEGELZET
 check_icon "$root/desktop/icons/tegelzet.txt"
 await 60 "the menu" "120 108 0000AA" || abort "no menu"
 await_frame 30 "the menu over the title screen" "$work/ref/tegelzet-menu.png" || fail "TEGELZET's menu"
+# The screenshot: video memory as replay's shot has it, without the cursor.
+xdotool key ctrl+F5
+for _ in $(seq 100); do
+    [ -n "$(ls "$pictures")" ] && [ "$(xdotool getwindowname "$window")" = "TEGELZET - $(ls "$pictures")" ] && break
+    sleep 0.1
+done
+shots=$(ls "$pictures")
+if [ "$(echo "$shots" | grep -c '^tegelzet-.*\.png$')" != 1 ]; then
+    fail "Ctrl+F5 left \"$shots\" in the Pictures folder, expected one tegelzet-*.png"
+else
+    $python - "$pictures/$shots" "$work/ref/tegelzet-memory.png" <<'PY' || fail "the screenshot is not the screen"
+import sys
+from PIL import Image, ImageChops
+shot, memory = (Image.open(f) for f in sys.argv[1:3])
+if shot.mode != "P" or shot.size != (640, 480):
+    print("  the screenshot is %s %dx%d, expected an indexed 640x480 picture" % (shot.mode, *shot.size))
+    sys.exit(1)
+box = ImageChops.difference(shot.convert("RGB"), memory.convert("RGB")).getbbox()
+if box:
+    print("  the screenshot differs from replay's shot within %s" % (box,))
+sys.exit(1 if box else 0)
+PY
+fi
 choose 135 135
 await 20 "the empty directory's texts" "120 108 000000" || abort "VIEW"
 click 3 300 300

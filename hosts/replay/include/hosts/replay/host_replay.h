@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The replay tool's options are the machine's: which mouse driver, whether there is a VGA.
 using ReplayOptions = MachineOptions;
@@ -14,6 +15,15 @@ using ReplayOptions = MachineOptions;
 // years, far inside the clock's range, so that no sum of waits can wrap.
 inline constexpr std::int64_t ReplayLongestWaitMs = 1'000'000'000;
 inline constexpr std::int64_t ReplayLongestScriptMs = 1'000'000'000'000;
+
+// The tool's command line after its own name: the machine's options and the operands, a program and a
+// script; error says what is wrong with it (empty when nothing is).
+struct ReplayCommandLine {
+    ReplayOptions options;
+    std::vector<std::string> operands;
+    std::string error;
+};
+ReplayCommandLine ParseReplayCommandLine(const std::vector<std::string_view>& arguments);
 
 // Parses a script; on a bad line returns "line N: what is wrong" and loads nothing.
 std::optional<std::string> ReplayLoadScript(std::string_view script);
