@@ -74,7 +74,9 @@ const OtherKind* OtherKindOfBytes(std::span<const std::uint8_t> bytes) {
             return &Bmp;
     }
     if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8)) return &WebP;
-    if (StartsWith(bytes, "II*\0") || StartsWith(bytes, "MM\0*")) return &Tiff;
+    // The byte order, then 42 in it: a zero byte within, so the length is given.
+    if (StartsWith(bytes, std::string_view("II*\0", 4)) || StartsWith(bytes, std::string_view("MM\0*", 4)))
+        return &Tiff;
     if (!LooksLikeText(bytes)) return nullptr;
     // Markup and XPM, past a byte-order mark and blank space.
     std::size_t at = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;

@@ -66,6 +66,11 @@ TEST(PictureKind, OtherKindsAreNamedByTheirBytes) {
         {"RIFF of sound", Bytes("RIFF\x24\0\0\0WAVEfmt "), nullptr},
         {"TIFF, little-endian", Bytes("II*\0\x08\0\0\0"), "tiff"},
         {"TIFF, big-endian", Bytes("MM\0*\0\0\0\x08"), "tiff"},
+        // Only the two order marks followed by 42 make a TIFF: text that starts with the marks is text.
+        {"text starting MM", Bytes("MMhello world\n"), "text"},
+        {"text starting II", Bytes("II is two\n"), "text"},
+        {"MM, a zero and no 42", Bytes("MM\0+\0\0\0\x08"), nullptr},
+        {"II and 42 in the other order", Bytes("II\0*\x08\0\0\0"), nullptr},
         {"SVG", Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"), "svg"},
         {"SVG after a declaration", Bytes("<?xml version=\"1.0\"?>\n<svg width=\"32\"/>\n"), "svg"},
         {"SVG with a byte-order mark", Bytes("\xEF\xBB\xBF  <svg/>"), "svg"},

@@ -133,3 +133,21 @@ TEST(KtpicoImport, APreviewIsOfTheProgramsOwnFilesAtAScaleFrom1To64) {
 }
 
 } // namespace
+
+namespace {
+
+// The note names a PNG by its width, then its height, as "a PNG of W x H" says everywhere.
+TEST(KtpicoImport, APngOfAnotherSizeIsNotedWidthFirst) {
+    const struct {
+        int width, height;
+        const char* note;
+    } cases[] = {{64, 32, "a PNG of 64 x 32"}, {32, 64, "a PNG of 32 x 64"}, {48, 48, "a PNG of 48 x 48"}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> indices(static_cast<std::size_t>(c.width) * c.height, 2);
+        const Imported result = ImportBytes(EncodeIndexedPng(indices, c.width, c.height, ScreenColours));
+        EXPECT_EQ(result.outcome, ImportOutcome::Converted) << c.note;
+        EXPECT_EQ(result.note, c.note);
+    }
+}
+
+} // namespace

@@ -226,3 +226,38 @@ TEST(KtpicoBatch, InfoSaysWhatEachFileIsForPeopleAndScripts) {
 }
 
 } // namespace
+
+namespace {
+
+// -o DIR names the outputs DIR/NAME in every line that names them, whether DIR was given with a
+// closing slash or not.
+TEST(KtpicoBatch, AnOutputDirectoryGivenWithOrWithoutItsSlashNamesOutputsAlike) {
+    const struct {
+        std::string outDir;
+        std::string output; // as the lines name it
+    } cases[] = {
+        {"out", "out/X.ICO"}, {"out/", "out/X.ICO"}, {"./out/", "./out/X.ICO"}, {"./out", "./out/X.ICO"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "a");
+        std::filesystem::create_directories(dir / "out");
+        WriteBytes(dir / "X.KTP", PackImageFile(RandomGrid(6)));
+        WriteBytes(dir / "a/X.KTP", PackImageFile(RandomGrid(7)));
+        const auto r = Ktpico({"to-ico", "X.KTP", "a/X.KTP", "-o", c.outDir}, dir.path);
+        EXPECT_EQ(r.exitCode, 1) << c.outDir;
+        EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"ktpico: a/X.KTP: its output " + c.output +
+                                                              " is also the output of X.KTP: not replaced",
+                                                          "2 files: 1 converted, 1 refused"}))
+            << c.outDir;
+        EXPECT_EQ(ReadBytes(dir / "out/X.ICO"), IconBytes(RandomGrid(6))) << c.outDir;
+        // A renamed output is said with its input, under the same name.
+        WriteBytes(dir / "a/x.ktp", PackImageFile(RandomGrid(8)));
+        const auto renamed = Ktpico({"to-ico", "--dos-names", "a/x.ktp", "-o", c.outDir}, dir.path);
+        EXPECT_EQ(renamed.exitCode, 0) << c.outDir << renamed.err;
+        EXPECT_NE((renamed.out + renamed.err).find("a/x.ktp -> " + c.output), std::string::npos)
+            << c.outDir << "\n"
+            << renamed.out << renamed.err;
+    }
+}
+
+} // namespace

@@ -24,7 +24,10 @@ TEST(KtpicoConvert, ImageFilesBecomeIconsBesideThemInTheCaseOfTheirExtension) {
                  {"B.KTP", "B.ICO", 2},
                  {"sub/c.Ktp", "sub/c.ico", 3},
                  {"PLAIN", "PLAIN.ICO", 4},
-                 {"two.dots.ktp", "two.dots.ico", 5}};
+                 {"two.dots.ktp", "two.dots.ico", 5},
+                 // Digits have no case: an extension of digits alone is no upper-case one.
+                 {"n.001", "n.ico", 6},
+                 {"M.K01", "M.ICO", 7}};
     std::vector<std::string> args{"to-ico"};
     for (const auto& c : cases) {
         WriteBytes(dir / c.input, PackImageFile(RandomGrid(c.seed)));
@@ -36,7 +39,7 @@ TEST(KtpicoConvert, ImageFilesBecomeIconsBesideThemInTheCaseOfTheirExtension) {
     EXPECT_EQ(r.err,
               "ktpico: warning: the programs would not list 1 of the outputs (DOS holds only 8.3 names, "
               "case ignored); --dos-names gives every output a name they list\n"
-              "5 files: 5 converted, 0 refused\n");
+              "7 files: 7 converted, 0 refused\n");
     for (const auto& c : cases) {
         ASSERT_TRUE(std::filesystem::exists(dir / c.output)) << c.output;
         EXPECT_EQ(ReadBytes(dir / c.output), IconBytes(RandomGrid(c.seed))) << c.output;

@@ -164,6 +164,9 @@ std::vector<Input> Inputs() {
          "a PNG, broken: a PNG without a valid header chunk"},
         {"a.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "\"other\" no false", "a GIF; only PNGs"},
         {"noise.bin", Noise(), "\"other\" no false null: format", "not a picture ktpico reads"},
+        // A path on through a file, or through a folder that is not there, names no file.
+        {"good.ktp/inner.ktp", {}, "null no false null: bytes", "not found"},
+        {"nowhere/inner.ktp", {}, "null no false null: bytes", "not found"},
     };
 }
 
@@ -174,7 +177,7 @@ TEST(KtpicoInfoFields, EveryObjectHasTheFieldsOfItsKind) {
     for (const auto& in : inputs) {
         names.push_back(in.name);
         const std::string name = in.name;
-        if (name == "missing.ico") continue;
+        if (name == "missing.ico" || name.find('/') != std::string::npos) continue;
         if (name == "folder.ico") {
             fs::create_directory(dir / name);
             continue;

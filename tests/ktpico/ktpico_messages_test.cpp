@@ -328,3 +328,54 @@ TEST(KtpicoMessages, OtherKindsOfFileAreNamedByTheirBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// The JSON text itself, as a script that greps it would see: a file name is written as it is, but for
+// a quote, a backslash and the control characters below 32, which are escaped; a space, DEL and UTF-8
+// stay as they are.
+TEST(KtpicoMessages, InfoJsonWritesEachFileNameAsItIsButForWhatJsonEscapes) {
+    const struct {
+        std::string name;
+        std::string quoted;
+    } cases[] = {
+        {"two words.ktp", "\"two words.ktp\""},      {" lead.ktp", "\" lead.ktp\""},
+        {"quo\"te.ktp", "\"quo\\\"te.ktp\""},        {"back\\slash.ktp", "\"back\\\\slash.ktp\""},
+        {"tab\there.ktp", "\"tab\\u0009here.ktp\""}, {"one\x01.ktp", "\"one\\u0001.ktp\""},
+        {"unit\x1F.ktp", "\"unit\\u001F.ktp\""},     {"del\x7F.ktp", "\"del\x7F.ktp\""},
+        {"caf\xC3\xA9.ktp", "\"caf\xC3\xA9.ktp\""},  {"bang!~.ktp", "\"bang!~.ktp\""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        WriteBytes(dir / c.name, PackImageFile(RandomGrid(4)));
+        const auto r = Ktpico({"info", "--json", c.name}, dir.path);
+        EXPECT_EQ(r.exitCode, 0) << c.quoted << r.err;
+        EXPECT_EQ(r.out.rfind("[\n  {\"file\": " + c.quoted + ", \"bytes\": 518, ", 0), 0u)
+            << c.quoted << "\n"
+            << r.out;
+    }
+}
+
+// Only a 32 x 32 image file converts: one that is 32 on one side only is said not to, as one of any
+// other size is.
+TEST(KtpicoMessages, InfoSaysAnImageFileThatIsNot32By32IsNotConverted) {
+    const struct {
+        int width, height;
+        bool converts;
+    } cases[] = {{32, 32, true},  {32, 16, false}, {16, 32, false}, {31, 32, false},
+                 {32, 33, false}, {33, 33, false}, {1, 1, false}};
+    const std::string refusal = "not 32 x 32: ktpico does not convert it";
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".ktp";
+        std::vector<std::uint8_t> bytes(ImageBufferBytes(c.width, c.height), 0);
+        bytes[0] = static_cast<std::uint8_t>(c.width - 1);
+        bytes[2] = static_cast<std::uint8_t>(c.height - 1);
+        WriteBytes(dir / name, bytes);
+        const auto text = Ktpico({"info", name}, dir.path);
+        EXPECT_EQ(text.exitCode, 0) << name << text.err;
+        EXPECT_EQ(text.out.find(refusal) != std::string::npos, !c.converts) << name << "\n" << text.out;
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // PNG out: previews and thumbnails in the colours the programs show.
 #include "formats/colours.h"
+#include "icon_fixture.h"
 #include "ktpico_run.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,48 @@ TEST(KtpicoPng, ThumbnailsFitTheSizeByAWholeFactorInScreenColours) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("missing: not found"), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
+}
+
+} // namespace
+
+namespace {
+
+// An icon's or a cursor's colours are the icon palette's, whose light colours are of 00 and FF only;
+// an image file's are the screen's, whose light ones are of 55 and FF. Each written out here.
+TEST(KtpicoPng, ToPngShowsIconsAndCursorsInTheIconPaletteAndImageFilesInTheScreens) {
+    const std::vector<Rgb> iconPalette = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+        {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF}};
+    const struct {
+        std::uint32_t colour;
+        Rgb icon, screen;
+    } colours[] = {{9, {0x00, 0x00, 0xFF}, {0x55, 0x55, 0xFF}},
+                   {10, {0x00, 0xFF, 0x00}, {0x55, 0xFF, 0x55}},
+                   {14, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0x55}},
+                   {4, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0x00}}};
+    for (const auto& c : colours) {
+        TempDir dir;
+        PixelGrid grid{};
+        for (auto& row : grid) row.fill(static_cast<std::uint8_t>(c.colour));
+        const icon_fixture::Entry entry{.palette = iconPalette,
+                                        .pixels = std::vector<std::uint32_t>(1024, c.colour)};
+        WriteBytes(dir / "A.CUR", icon_fixture::IconFile(2, {entry}));
+        WriteBytes(dir / "B.ICO", icon_fixture::IconFile(1, {entry}));
+        WriteBytes(dir / "C.KTP", PackImageFile(grid));
+        const auto r = Ktpico({"to-png", "A.CUR", "B.ICO", "C.KTP"}, dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const auto& [name, expected] :
+             {std::pair{"A.PNG", c.icon}, std::pair{"B.PNG", c.icon}, std::pair{"C.PNG", c.screen}}) {
+            const auto shot = LoadShot(dir / name);
+            ASSERT_EQ(shot.width, 32) << name;
+            const std::size_t at = 3 * static_cast<std::size_t>(shot.At(5, 7));
+            ASSERT_LT(at + 2, shot.rgb.size()) << name;
+            EXPECT_EQ((Rgb{shot.rgb[at], shot.rgb[at + 1], shot.rgb[at + 2]}), expected)
+                << name << " colour " << c.colour;
+        }
+    }
 }
 
 } // namespace

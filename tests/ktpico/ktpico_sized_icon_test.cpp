@@ -421,3 +421,33 @@ TEST(KtpicoSizedIcon, TransparencyForTheClassicIconIsRefusedWithOneLineNamingThe
 }
 
 } // namespace
+
+namespace {
+
+// The programs' own 766-byte icon is copied as it is only where the output is that icon; with --sizes
+// it is read as its picture, and its icon for today's desktops is the one made of the same picture's
+// image file.
+TEST(KtpicoSizedIcon, TheProgramsOwnIconWithSizesBecomesTheIconOfItsPicture) {
+    TempDir dir;
+    const PixelGrid grid = Tiles();
+    WriteBytes(dir / "OWN.ICO", IconBytes(grid));
+    WriteBytes(dir / "SAME.KTP", PackImageFile(grid));
+    std::filesystem::create_directory(dir / "out");
+    for (const std::string sizes : {"16,32", "32", "48,256"}) {
+        const auto own = Ktpico({"to-ico", "--sizes", sizes, "OWN.ICO", "-o", "out"}, dir.path);
+        ASSERT_EQ(own.exitCode, 0) << sizes << own.err;
+        const auto same = Ktpico({"to-ico", "--sizes", sizes, "SAME.KTP"}, dir.path);
+        ASSERT_EQ(same.exitCode, 0) << sizes << same.err;
+        const auto made = ReadBytes(dir / "out/OWN.ICO");
+        EXPECT_NE(made.size(), 766u) << sizes;
+        EXPECT_EQ(made, ReadBytes(dir / "SAME.ICO")) << sizes;
+        const std::size_t count = std::count(sizes.begin(), sizes.end(), ',') + 1;
+        ASSERT_GE(made.size(), 6u);
+        EXPECT_EQ(made[4] | made[5] << 8, static_cast<int>(count)) << sizes;
+    }
+    const auto copy = Ktpico({"to-ico", "OWN.ICO", "-o", "out"}, dir.path);
+    ASSERT_EQ(copy.exitCode, 0) << copy.err;
+    EXPECT_EQ(ReadBytes(dir / "out/OWN.ICO"), IconBytes(grid));
+}
+
+} // namespace

@@ -159,3 +159,35 @@ TEST(KtpicoText, UsageErrorsExitWith2AndWriteNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Grid text of up to 1 MiB (1,048,576 bytes) is read, comment lines and all; one byte more is refused
+// as too large, with nothing written.
+TEST(KtpicoText, GridTextIsReadUpTo1MiBAndNotOneByteMore) {
+    const PixelGrid grid = RandomGrid(23);
+    const std::string rows = GridText(grid);
+    constexpr std::size_t Limit = 1048576;
+    for (const std::size_t size : {Limit - 1, Limit, Limit + 1}) {
+        // Comment lines of 64 bytes, then one that makes up the rest, before the rows.
+        std::string text;
+        const std::size_t padding = size - rows.size();
+        while (text.size() + 64 + 3 <= padding) text += "#" + std::string(62, '.') + "\n";
+        text += "#" + std::string(padding - text.size() - 2, '.') + "\n";
+        text += rows;
+        ASSERT_EQ(text.size(), size);
+        TempDir dir;
+        WriteText(dir / "g.txt", text);
+        const auto r = Ktpico({"from-text", "g.txt", "-o", "OUT.KTP"}, dir.path);
+        if (size <= Limit) {
+            EXPECT_EQ(r.exitCode, 0) << size << " " << r.err;
+            EXPECT_EQ(ReadBytes(dir / "OUT.KTP"), PackImageFile(grid)) << size;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << size;
+            EXPECT_EQ(r.err, "ktpico: g.txt: too large for grid text\n");
+            EXPECT_FALSE(std::filesystem::exists(dir / "OUT.KTP"));
+        }
+    }
+}
+
+} // namespace

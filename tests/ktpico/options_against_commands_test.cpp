@@ -291,3 +291,32 @@ TEST(KtpicoOptionsAgainstCommands, EachCommandsOwnUsageErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// After "--" every word is an operand: --help and --version there name files like any other, for
+// every command, and a file of that name that is not there is not found.
+TEST(KtpicoOptionsAgainstCommands, HelpAndVersionAfterTheEndOfOptionsAreFileNames) {
+    const std::set<std::string> operandsFirst = {"A.KTP", "A.ICO", "A.PNG", "G.TXT"};
+    for (const CommandRow& command : CommandTable)
+        for (const std::string word : {"--help", "--version"}) {
+            TempDir dir;
+            MakeInputs(dir);
+            std::vector<std::string> args = LineFor(command.name, "", "");
+            const auto first = std::find_if(args.begin(), args.end(),
+                                            [&](const std::string& a) { return operandsFirst.count(a) > 0; });
+            ASSERT_NE(first, args.end()) << Shown(args);
+            *first = word;
+            args.insert(first, "--");
+            const auto before = Listing(dir.path);
+            const auto r = Ktpico(args, dir.path);
+            EXPECT_EQ(r.exitCode, 1) << Shown(args) << "\n" << r.out << r.err;
+            EXPECT_EQ(r.out.find("Usage:"), std::string::npos) << Shown(args);
+            EXPECT_NE(r.out.rfind("ktpico ", 0), 0u) << Shown(args);
+            EXPECT_NE((r.out + r.err).find(word + ": not found"), std::string::npos) << Shown(args) << "\n"
+                                                                                     << r.out << r.err;
+            EXPECT_EQ(Listing(dir.path), before) << Shown(args);
+        }
+}
+
+} // namespace

@@ -139,4 +139,37 @@ TEST(DosName, ClashesInABatchAreNumberedInInputOrder) {
     }
 }
 
+// However many groups of long names shorten to the same first letters, the numbers go on across them:
+// no two inputs of a batch ever get one name, and one group's numbers never repeat another's.
+TEST(DosName, GroupsThatNumberIntoTheSameNamesNeverShareOne) {
+    const BatchCase cases[] = {
+        {{"modernab1.ktp", "modernab2.ktp", "modernac1.ktp", "modernac2.ktp"},
+         {"MODERN~1.KTP", "MODERN~2.KTP", "MODERN~3.KTP", "MODERN~4.KTP"}},
+        // Interleaved, three groups: each takes the next number free in input order.
+        {{"paintera.ktp", "painterb.ktp", "painterc.ktp", "painter-a.ktp", "painterb2.ktp", "painter-x.ktp",
+          "painteraa.ktp"},
+         {"PAINTE~1.KTP", "PAINTE~2.KTP", "PAINTERC.KTP", "PAINTE~3.KTP", "PAINTE~4.KTP", "PAINTE~5.KTP",
+          "PAINTE~6.KTP"}},
+        // The same letters with another extension are other names and number on their own.
+        {{"modernab1.ico", "modernab2.ico", "modernab1.ktp", "modernab2.ktp", "modernac1.ktp",
+          "modernac2.ktp"},
+         {"MODERN~1.ICO", "MODERN~2.ICO", "MODERN~1.KTP", "MODERN~2.KTP", "MODERN~3.KTP", "MODERN~4.KTP"}},
+    };
+    for (const BatchCase& c : cases) EXPECT_EQ(DosNamesOf(c.longNames), c.dosNames) << c.longNames.front();
+
+    // Every batch of groups that meet: any two long names that are not one name give two names.
+    std::vector<std::string> batch;
+    for (const char* stem : {"studioaa", "studioab", "studioac", "studio", "studi", "studiox"})
+        for (int i = 0; i < 12; ++i) batch.push_back(std::string(stem) + std::to_string(i % 4) + "x.ktp");
+    const std::vector<std::string> names = DosNamesOf(batch);
+    ASSERT_EQ(names.size(), batch.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(IsDosName(names[i])) << names[i];
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (batch[i] != batch[j]) {
+                EXPECT_NE(names[i], names[j]) << batch[i] << " and " << batch[j];
+            }
+    }
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -561,6 +563,82 @@ TEST_F(Dos, RunErrorReportsTheNumberAndExitsWithIt) {
 TEST_F(Dos, TooManyOpenFiles) {
     if (!testing_support::ResourceLimitsExist()) GTEST_SKIP() << "no limit of open files here";
     EXPECT_EXIT(OpenUntilRefused(), ::testing::ExitedWithCode(DosTooManyOpenFiles), "");
+}
+
+} // namespace
+
+namespace {
+
+// The temporary a write of name goes through while it is open, as the directory shows it.
+std::string OpenTemporaryOf(const fs::path& dir, const std::string& name) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string entry = e.path().filename().string();
+        if (entry.starts_with("." + name + ".") && entry.ends_with(".tmp")) return entry;
+    }
+    return {};
+}
+
+// A write's temporary is a new file, never one that is there: names that a file, a link to a file or a
+// link to nowhere already hold are passed over, and nothing is written into or through them.
+TEST_F(Dos, CreateNeverWritesIntoOrThroughANameThatIsThere) {
+    if (!testing_support::SpecialFilesExist()) GTEST_SKIP() << "no symbolic links here";
+    // The serial of the next temporary: one more than that of a write begun and abandoned now.
+    DosFile probe;
+    ASSERT_EQ(DosCreate("PROBE.KTP", probe), 0);
+    const std::string probeTemporary = OpenTemporaryOf(dir.path, "PROBE.KTP");
+    DosAbandon(probe);
+    const auto dash = probeTemporary.rfind('-');
+    ASSERT_NE(dash, std::string::npos) << probeTemporary;
+    const std::string writer = probeTemporary.substr(0, dash + 1).substr(std::string(".PROBE.KTP.").size());
+    const unsigned serial = static_cast<unsigned>(std::stoul(probeTemporary.substr(dash + 1)));
+    const auto temporary = [&](unsigned k) {
+        return ".OUT.KTP." + writer + std::to_string(serial + k) + ".tmp";
+    };
+
+    WriteText(dir / "victim.txt", "victim");
+    WriteText(dir / temporary(1), "planted");
+    fs::create_symlink("gone.txt", dir / temporary(2));
+    fs::create_symlink("victim.txt", dir / temporary(3));
+    DosFile file;
+    ASSERT_EQ(DosCreate("OUT.KTP", file), 0);
+    ASSERT_EQ(DosBlockWrite(file, Bytes("fresh")), 0);
+    ASSERT_EQ(DosClose(file), 0);
+    EXPECT_EQ(Text(dir / "OUT.KTP"), "fresh");
+    EXPECT_EQ(Text(dir / temporary(1)), "planted");
+    EXPECT_TRUE(fs::is_symlink(dir / temporary(2)));
+    EXPECT_FALSE(fs::exists(dir / "gone.txt")) << "written through a link to nowhere";
+    EXPECT_TRUE(fs::is_symlink(dir / temporary(3)));
+    EXPECT_EQ(Text(dir / "victim.txt"), "victim");
+}
+
+// Whether a file written here keeps its set-user-id bit: a process that may not set it (no root) has
+// it cleared by the system on every write.
+bool WritesKeepSetIdBits(const fs::path& file) {
+    WriteText(file, "x");
+    fs::permissions(file, fs::perms(04755));
+    { std::ofstream(file, std::ios::app) << "y"; }
+    const bool kept = (fs::status(file).permissions() & fs::perms::set_uid) != fs::perms::none;
+    fs::remove(file);
+    return kept;
+}
+
+// A file written over an earlier one keeps all of its mode bits, the set-id and sticky ones too.
+TEST_F(Dos, AReplacedFileKeepsEveryModeBit) {
+    if (!testing_support::NewFileMode()) GTEST_SKIP() << "no such permissions here";
+    const bool setIdKept = WritesKeepSetIdBits(dir / "probe.bin");
+    for (const unsigned mode : {04755u, 02750u, 06711u, 01644u, 0600u, 0444u, 0707u}) {
+        if ((mode & 06000) != 0 && !setIdKept) {
+            std::printf("mode %o left out: the system clears set-id bits on this process's writes\n", mode);
+            continue;
+        }
+        fs::permissions(dir / "a.ktp", fs::perms(mode));
+        DosFile f;
+        ASSERT_EQ(DosCreate("A.KTP", f), 0) << std::oct << mode;
+        ASSERT_EQ(DosBlockWrite(f, Bytes("new")), 0);
+        ASSERT_EQ(DosClose(f), 0);
+        EXPECT_EQ(Text(dir / "a.ktp"), "new");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "a.ktp").permissions()), mode) << std::oct << mode;
+    }
 }
 
 } // namespace

@@ -95,4 +95,40 @@ TEST(LeftoverTemporaries, AWriterOfAnotherUserIsStillRunning) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the temporary of a writer that runs under another user was removed";
 }
 
+// A temporary's name is ".NAME.PID-SERIAL.tmp", both numbers of digits alone: only such a name gives
+// its writer's process id, and anything else (an empty part, a second dash anywhere, a sign, a number
+// too large for a process id) names no writer, so that the sweep never takes it for one's.
+TEST(LeftoverTemporaries, OnlyANameOfTheTemporariesFormNamesItsWriter) {
+    const struct {
+        const char* name;
+        pid_t writer; // 0: none
+    } cases[] = {
+        {".X.123-4.tmp", 123},
+        {".PIC.ico.7-0.tmp", 7},
+        {".two.dots.ktp.4242-17.tmp", 4242},
+        {".X.123--4.tmp", 0},
+        {".X.123-4-.tmp", 0},
+        {".X.123-4-5.tmp", 0},
+        {".X.123-4--.tmp", 0},
+        {".X.--4.tmp", 0},
+        {".X.-4.tmp", 0},
+        {".X.123-.tmp", 0},
+        {".X.123.tmp", 0},
+        {".X.-.tmp", 0},
+        {".X..tmp", 0},
+        {".X.+12-4.tmp", 0},
+        {".X. 12-4.tmp", 0},
+        {".X.12a-4.tmp", 0},
+        {".X.12-4a.tmp", 0},
+        {".X.99999999999999999999-4.tmp", 0},
+        {"X.123-4.tmp", 0},
+        {".123-4.tmp", 0},
+        {".X.123-4.tmp.part", 0},
+        {".X.123-4", 0},
+        {".tmp", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TemporaryWriterOf(c.name), c.writer) << '"' << c.name << '"';
+}
+
 } // namespace
