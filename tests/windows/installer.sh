@@ -65,12 +65,17 @@ for _ in $(seq 60); do
   [ -e "$dir" ] || break
   sleep 0.5
 done
-sleep 1
-snapshot after
+# The copy may still be at work once the folder has gone: the prefix is compared until it is as before,
+# for up to 10 s.
+registry() { grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$1"; }
+for _ in $(seq 10); do
+  sleep 1
+  snapshot after
+  cmp -s "$work/before.files" "$work/after.files" && cmp -s <(registry "$work/before.reg") <(registry "$work/after.reg") &&
+    break
+done
 diff "$work/before.files" "$work/after.files" || fail "the uninstall left files or took some"
-diff <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/before.reg") \
-     <(grep -v -E '^"(ShellState|Time|LastFile|ProductId)"|^\[Software\\\\Wine\\\\(Fonts|MSHTML)|DllOverrides' "$work/after.reg") ||
-  fail "the uninstall left registry keys or took some"
+diff <(registry "$work/before.reg") <(registry "$work/after.reg") || fail "the uninstall left registry keys or took some"
 
 # The PATH option, ticked on a silent install by /PATH: the install folder becomes the last entry of the
 # user's Path, and the uninstall takes out exactly that entry, whatever else the Path holds (entries
@@ -92,8 +97,14 @@ path_case() {
     sleep 0.5
   done
   [ ! -e "$dir" ] || fail "the uninstall after the PATH option left $dir"
-  [ "$(value 'HKCU\Environment' Path)" = "$before" ] ||
-    fail "with the Path \"$before\" the uninstall left \"$(value 'HKCU\Environment' Path)\""
+  # The copy that uninstalls may still be at work once the folder has gone.
+  local left
+  for _ in $(seq 40); do
+    left=$(value 'HKCU\Environment' Path) || true
+    [ "$left" = "$before" ] && break
+    sleep 0.5
+  done
+  [ "$left" = "$before" ] || fail "with the Path \"$before\" the uninstall left \"$left\""
 }
 path_case "" "$windir"
 path_case 'C:\tools' "C:\\tools;$windir"
