@@ -37,6 +37,29 @@ std::string ErrorText(DWORD error) {
     return result;
 }
 
+// Points a standard stream at path. A window program's streams may have no file under them at all,
+// and some C runtimes' freopen refuses such a stream: it then takes over a stream newly opened on
+// path (the C runtime's FILE is a plain struct).
+bool Reopen(std::FILE* stream, const wchar_t* path, const wchar_t* mode) {
+    if (_wfreopen(path, mode, stream) != nullptr) return true;
+    std::FILE* fresh = _wfopen(path, mode);
+    if (fresh == nullptr) return false;
+    *stream = *fresh;
+    return true;
+}
+
+// A file of the user's temporary folder that goes when it is closed: tmpfile() would make it in the
+// root of the current drive, where a user without administrator rights may make no file.
+std::FILE* TemporaryFile() {
+    std::wstring folder(MAX_PATH + 1, L'\0'), path(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length > folder.size()) return nullptr;
+    if (GetTempFileNameW(folder.c_str(), L"ktp", 0, path.data()) == 0) return nullptr;
+    std::FILE* file = _wfopen(path.c_str(), L"w+bD");
+    if (file == nullptr) DeleteFileW(path.c_str());
+    return file;
+}
+
 } // namespace
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -54,18 +77,21 @@ void FindTheUsersStreams(std::string_view title) {
     const bool out = HasStream(STD_OUTPUT_HANDLE), err = HasStream(STD_ERROR_HANDLE);
     if (out && err) return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (!out) std::freopen("CONOUT$", "w", stdout);
-        if (!err) std::freopen("CONOUT$", "w", stderr);
+        if (!out) Reopen(stdout, L"CONOUT$", L"w");
+        if (!err) Reopen(stderr, L"CONOUT$", L"w");
         return;
     }
     if (err) return;
     // Started from Explorer or the Start menu: what would go to the console is shown in a box.
-    kept = std::tmpfile();
+    kept = TemporaryFile();
     if (kept == nullptr) return;
     keptTitle = title;
-    std::freopen("NUL", "w", stdout);
-    std::freopen("NUL", "w", stderr);
-    _dup2(_fileno(kept), _fileno(stderr));
+    if (!out) Reopen(stdout, L"NUL", L"w");
+    if (!Reopen(stderr, L"NUL", L"w") || _dup2(_fileno(kept), _fileno(stderr)) != 0) {
+        std::fclose(kept);
+        kept = nullptr;
+        return;
+    }
     std::atexit(ShowToUser);
 }
 

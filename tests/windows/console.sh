@@ -14,12 +14,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# console PROGRAM ARGUMENT: the console's text (its terminal's escapes taken out) in $work/text, the exit
-# code in $code.
+# console PROGRAM ARGUMENT [HOW]: the console's text (its terminal's escapes taken out) in $work/text,
+# the exit code in $code. HOW "start /wait" starts it as a window program apart from cmd, so that it
+# finds cmd's console only by attaching to it.
 console() {
     local exe
     exe=$(printf 'Z:%s' "$build/$1/$1.exe" | tr / '\\')
-    script -qec "bash '$root/scripts/wine-run.sh' cmd /c '$exe $2'" /dev/null </dev/null >"$work/raw"
+    script -qec "bash '$root/scripts/wine-run.sh' cmd /c '${3:+$3 }$exe $2'" /dev/null </dev/null >"$work/raw"
     code=$?
     /usr/bin/python3 - "$work/raw" >"$work/text" <<'PY'
 import re, sys
@@ -31,7 +32,7 @@ sys.stdout.write(text.replace("\r", ""))
 PY
 }
 
-# PROGRAM;ARGUMENT;FIRST LINE;EXIT CODE
+# PROGRAM;ARGUMENT;FIRST LINE;EXIT CODE[;HOW]
 cases=(
     "tegelzet;--version;tegelzet $version;0"
     "rastrum;--version;rastrum $version;0"
@@ -39,17 +40,19 @@ cases=(
     "rastrum;--help;Usage: rastrum [OPTION]... [DIRECTORY | FILE];0"
     "tegelzet;--bogus;tegelzet: unknown option --bogus (see --help);2"
     "rastrum;--scale;rastrum: --scale needs a number (see --help);2"
+    "tegelzet;--version;tegelzet $version;0;start /wait"
+    "rastrum;--bogus;rastrum: unknown option --bogus (see --help);2;start /wait"
 )
 for c in "${cases[@]}"; do
-    IFS=';' read -r program argument line expected <<<"$c"
-    console "$program" "$argument"
+    IFS=';' read -r program argument line expected how <<<"$c"
+    console "$program" "$argument" "$how"
     first=$(head -1 "$work/text")
     if [ "$first" != "$line" ]; then
-        echo "FAIL: $program $argument wrote \"$first\" first, expected \"$line\""
+        echo "FAIL: ${how:+$how }$program $argument wrote \"$first\" first, expected \"$line\""
         failures=$((failures + 1))
     fi
     if [ "$code" != "$expected" ]; then
-        echo "FAIL: $program $argument ended with $code, expected $expected"
+        echo "FAIL: ${how:+$how }$program $argument ended with $code, expected $expected"
         failures=$((failures + 1))
     fi
 done
