@@ -637,7 +637,10 @@ TEST_F(Dos, AReplacedFileKeepsEveryModeBit) {
         ASSERT_EQ(DosCreate("A.KTP", f), 0) << std::oct << mode;
         ASSERT_EQ(DosBlockWrite(f, Bytes("new")), 0);
         ASSERT_EQ(DosClose(f), 0);
-        if ((mode & 0400) != 0) EXPECT_EQ(Text(dir / "a.ktp"), "new"); // root reads it anyway; others may not
+        // One without read permission is read here only by root.
+        if ((mode & 0400) != 0) {
+            EXPECT_EQ(Text(dir / "a.ktp"), "new");
+        }
         EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "a.ktp").permissions()), mode) << std::oct << mode;
     }
 }
