@@ -622,11 +622,12 @@ bool WritesKeepSetIdBits(const fs::path& file) {
     return kept;
 }
 
-// A file written over an earlier one keeps all of its mode bits, the set-id and sticky ones too.
+// A file written over an earlier one keeps all of its mode bits, the set-id and sticky ones too, and
+// one that had none still has none.
 TEST_F(Dos, AReplacedFileKeepsEveryModeBit) {
     if (!testing_support::NewFileMode()) GTEST_SKIP() << "no such permissions here";
     const bool setIdKept = WritesKeepSetIdBits(dir / "probe.bin");
-    for (const unsigned mode : {04755u, 02750u, 06711u, 01644u, 0600u, 0444u, 0707u}) {
+    for (const unsigned mode : {04755u, 02750u, 06711u, 01644u, 0600u, 0444u, 0707u, 0u}) {
         if ((mode & 06000) != 0 && !setIdKept) {
             std::printf("mode %o left out: the system clears set-id bits on this process's writes\n", mode);
             continue;
@@ -636,7 +637,10 @@ TEST_F(Dos, AReplacedFileKeepsEveryModeBit) {
         ASSERT_EQ(DosCreate("A.KTP", f), 0) << std::oct << mode;
         ASSERT_EQ(DosBlockWrite(f, Bytes("new")), 0);
         ASSERT_EQ(DosClose(f), 0);
-        EXPECT_EQ(Text(dir / "a.ktp"), "new");
+        // One without read permission is read here only by root.
+        if ((mode & 0400) != 0) {
+            EXPECT_EQ(Text(dir / "a.ktp"), "new");
+        }
         EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "a.ktp").permissions()), mode) << std::oct << mode;
     }
 }
