@@ -37,8 +37,21 @@ excluded=$(awk '!/^[[:space:]]*(#|$)/ {print $1}' tests/windows_excluded.txt | p
 kept=$root/build/windows/kept
 rm -rf "$kept" "$kept-linux"
 mkdir -p "$kept"
-KTP_KEEP_TEST_FILES="Z:$kept" DISPLAY= ctest --preset windows -j "$jobs" ${excluded:+-E "$excluded"} "$@" 2>&1 |
-  tee "$kept.log"
+if ! KTP_KEEP_TEST_FILES="Z:$kept" DISPLAY= ctest --preset windows -j "$jobs" ${excluded:+-E "$excluded"} "$@" 2>&1 |
+  tee "$kept.log"; then
+  # Now and then under load (seen once in about fifteen runs) Wine ends a test's program as it starts,
+  # before it writes a line: the test fails in hundredths of a second, which no test that ran can. Only
+  # when every failure is of that kind are those tests run once more, named here; a test that fails
+  # again, or any other failure, fails the run.
+  slow=$(sed -n -E 's/.*\*\*\*(Failed|Exception|Timeout).* ([0-9]+\.[0-9]+) sec$/\2/p' "$kept.log" |
+    awk '$1 >= 0.1' | wc -l)
+  unstarted=$(sed -n -E 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Failed +0\.0[0-9] sec$/\1/p' "$kept.log")
+  if [ "$slow" -gt 0 ] || [ -z "$unstarted" ]; then
+    exit 1
+  fi
+  echo "windows-test.sh: ended by Wine as they started, run once more: $(echo $unstarted)"
+  KTP_KEEP_TEST_FILES="Z:$kept" DISPLAY= ctest --preset windows --rerun-failed --output-on-failure
+fi
 if [ $# -gt 0 ]; then
   echo "windows-test.sh: only some tests were asked for ($*): their files are not compared with the Linux build's"
   exit 0
