@@ -251,8 +251,7 @@ void RunBatch(std::vector<Conversion>& batch, Target target, const ConvertOption
 } // namespace
 
 std::string OutputPathFor(const std::string& input, const std::string& outDir, Target target) {
-    const auto slash = LastSeparator(input);
-    const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+    const auto [directory, name] = SplitPath(input);
     const auto dot = name.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && dot != 0;
     const std::string stem = hasExtension ? name.substr(0, dot) : name;
@@ -264,7 +263,7 @@ std::string OutputPathFor(const std::string& input, const std::string& outDir, T
     if (!outDir.empty())
         return (LastSeparator(outDir) == outDir.size() - 1 ? outDir : outDir + DirectorySeparator) + stem +
                ext;
-    return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + stem + ext;
+    return directory + stem + ext;
 }
 
 int ConvertFiles(const std::vector<std::string>& inputs, Target target, const ConvertOptions& options) {

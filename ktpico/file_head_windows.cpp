@@ -36,8 +36,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t limit) {
         ReadStream(FromHandle(GetStdHandle(STD_INPUT_HANDLE)), limit, head);
         return head;
     }
-    const std::size_t slash = LastSeparator(path);
-    if (IsDeviceName(slash == std::string::npos ? path : path.substr(slash + 1))) {
+    if (IsDeviceName(NameInPath(path))) {
         head.error = "not a regular file (a device's name)";
         return head;
     }

@@ -4,8 +4,7 @@
 #include "system.h"
 
 OutputKind KindOfName(const std::string& path) {
-    const auto slash = LastSeparator(path);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = NameInPath(path);
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0) return OutputKind::Unknown;
     std::string ext = name.substr(dot + 1);

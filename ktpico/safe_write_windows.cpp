@@ -80,8 +80,7 @@ PendingWrite BeginWrite(const std::string& target, std::span<const std::uint8_t>
     PendingWrite w;
     w.target = target;
     // Windows holds no file under a device's name: a write there would go to the device.
-    const std::size_t slash = LastSeparator(target);
-    if (IsDeviceName(slash == std::string::npos ? target : target.substr(slash + 1))) {
+    if (IsDeviceName(NameInPath(target))) {
         w.error = "a name Windows keeps for a device (--dos-names gives another)";
         return w;
     }

@@ -17,6 +17,11 @@ bool ErrorsOnTerminal();
 // The place of the last separator of path's directories, or npos: "/" on POSIX; "\\", "/" and a
 // drive's ":" on Windows.
 std::size_t LastSeparator(std::string_view path);
+// The file's own name in path: all of it after its last separator.
+inline std::string NameInPath(const std::string& path) {
+    const std::size_t slash = LastSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 // The system's words for the last failure of a call (errno, or Windows' last error).
 std::string LastErrorText();
 // What joins a directory and a name.

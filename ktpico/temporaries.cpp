@@ -26,7 +26,5 @@ void SweepDirectoryOf(const std::string& target) {
 // Batches write from several threads: the serial is taken atomically, so no two names are alike.
 std::string TemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter = 0;
-    const std::size_t slash = LastSeparator(target);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return TemporaryNameFor(DirectoryOf(target), name, ++counter);
+    return TemporaryNameFor(DirectoryOf(target), NameInPath(target), ++counter);
 }
