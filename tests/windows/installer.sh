@@ -9,14 +9,11 @@ build=$1
 setup=$(ls "$build"/ktp-icons-*-setup.exe 2>/dev/null | head -1)
 [ -n "$setup" ] || { echo "no installer built (scripts/windows.sh makes it)"; exit 77; }
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY=
-# Wine's own home: nothing of the machine's user is linked into the prefix or written.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$HOME"
+source "$(dirname "$0")/fresh_prefix.bash"
+fresh_prefix "$work"
+export DISPLAY=
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot --init >/dev/null 2>&1
+start_prefix
 status=0
 fail() { echo "$*"; status=1; }
 

@@ -11,14 +11,11 @@ build=${1:?usage: open_ktp.sh BUILD_DIR}
 setup=$(ls "$build"/ktp-icons-*-setup.exe 2>/dev/null | head -1)
 [ -n "$setup" ] || { echo "no installer built (scripts/windows.sh makes it)"; exit 77; }
 source "$(dirname "$0")/../window/session.bash"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$HOME" "$WINEPREFIX"
+source "$(dirname "$0")/fresh_prefix.bash"
+fresh_prefix "$work"
 trap 'wineserver -k 2>/dev/null; cleanup' EXIT
-# The display first: the prefix's desktop, made by its first program, serves the display it was made on.
 start_display
-wineserver -p
-wineboot --init >/dev/null 2>&1
+start_prefix
 wine "$setup" /S || abort "the silent install failed"
 
 # The user's classes where Wine's shell reads them.
