@@ -18,11 +18,7 @@ if [ ! -f build/ci/CMakeCache.txt ]; then
   exit 1
 fi
 export WINEPREFIX=$root/build/windows/wine
-export WINEDEBUG=-all
-# Wine's own home (as in wine-run.sh): nothing of the machine's user is linked or written.
-export HOME=$WINEPREFIX-home XDG_CONFIG_HOME=$WINEPREFIX-home/.config XDG_DATA_HOME=$WINEPREFIX-home/.local/share
-mkdir -p "$HOME"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source scripts/wine-env.sh
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --build --preset ci -j "$jobs" >/dev/null
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
