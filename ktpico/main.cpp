@@ -28,6 +28,16 @@ int PrintText(const std::string& text) {
     return 1;
 }
 
+// What the command line says of the picture each output is made of: its scale and, for an icon of
+// today's desktops, its sizes and the colour that becomes transparent.
+PictureOptions PictureOptionsOf(const CommandLine& line, const ReadOptions& read) {
+    PictureOptions picture{read, line.Has(Option::Scale) ? line.Number(Option::Scale) : 1, line.sizes,
+                           std::nullopt};
+    if (line.Has(Option::Transparent))
+        picture.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,14 +73,9 @@ int main(int argc, char** argv) {
             }
         }
         WatchInterrupts();
-        ConvertOptions options{
-            line.output,
-            line.Has(Option::Sync),
-            static_cast<unsigned>(line.Number(Option::Jobs)),
-            line.Has(Option::DosNames),
-            {read, line.Has(Option::Scale) ? line.Number(Option::Scale) : 1, line.sizes, std::nullopt}};
-        if (line.Has(Option::Transparent))
-            options.picture.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
+        ConvertOptions options{line.output, line.Has(Option::Sync),
+                               static_cast<unsigned>(line.Number(Option::Jobs)), line.Has(Option::DosNames),
+                               PictureOptionsOf(line, read)};
         const Target target = command == Command::ToIco   ? Target::Icon
                               : command == Command::ToKtp ? Target::Image
                                                           : Target::Png;
@@ -94,10 +99,8 @@ int main(int argc, char** argv) {
     if (command == Command::FromPng) {
         if (line.Has(Option::Sizes) && out != OutputKind::Icon)
             return UsageError("--sizes makes an icon: the output must end in .ico");
-        PictureOptions picture{read, 1, line.sizes, std::nullopt};
-        if (line.Has(Option::Transparent))
-            picture.transparent = static_cast<std::uint8_t>(line.Number(Option::Transparent));
-        return WriteFromPng(line.operands[0], line.output, picture, line.Has(Option::Sync));
+        return WriteFromPng(line.operands[0], line.output, PictureOptionsOf(line, read),
+                            line.Has(Option::Sync));
     }
     return WriteFromText(line.operands[0], line.output, line.Has(Option::Sync));
 }
